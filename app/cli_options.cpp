@@ -1,0 +1,111 @@
+#include "cli_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+double parseSeconds(const std::string& flag, const std::string& v) {
+  char* end = nullptr;
+  errno = 0;
+  double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(d) || d < 0)
+    throw std::invalid_argument(flag + " expects a number of seconds, got '" + v + "'");
+  return d;
+}
+
+unsigned long long parseSeed(const std::string& v) {
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 19)
+    throw std::invalid_argument("--seed expects a non-negative integer, got '" + v + "'");
+  return std::stoull(v);
+}
+
+void parseScreen(const std::string& v, int& w, int& h) {
+  auto x = v.find('x');
+  auto num = [&](const std::string& s) {
+    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos)
+      throw std::invalid_argument("--screen expects WIDTHxHEIGHT in pixels, got '" + v + "'");
+    return std::stoi(s);
+  };
+  if (x == std::string::npos) throw std::invalid_argument("--screen expects WIDTHxHEIGHT in pixels, got '" + v + "'");
+  w = num(v.substr(0, x));
+  h = num(v.substr(x + 1));
+  if (w < 16 || h < 16) throw std::invalid_argument("--screen is too small: '" + v + "'");
+}
+
+}  // namespace
+
+const char* CliUsage() {
+  return R"(usage: corvane [options]            play (a window, or headless with --headless)
+       corvane prefs list | get KEY | set KEY VALUE | reset [--data-dir DIR]
+
+options:
+  --headless              no window or audio device; fixed 1/60 s frames
+  --scene NAME|INDEX|FILE start scene: a name, a build index or a scene file (default 0)
+  --seconds S             stop after S unscaled seconds (headless: S x 60 frames)
+  --seed N                seed every random draw (runs with one seed repeat exactly)
+  --data-dir DIR          where the saved settings live (default: the XDG data home)
+  --input FILE            play a JSON-lines input script (timed touches, tilt, keys, clicks)
+  --trace NAMES           comma-separated object names traced at every physics tick
+  --trace-out FILE        where the trace goes (default: standard output)
+  --report FILE|-         JSON summary at exit ('-' = standard output)
+  --screen WxH            screen size in pixels (default 1280x720)
+  --screenshot FILE       window mode: save a PNG of the frame at --at S (game time)
+  --at S                  when to take the screenshot
+  --fullscreen            window mode: fill the display
+  --unpaced               window mode: render as fast as possible (benchmarks)
+  --assets DIR            the asset folder (default: the source tree's assets/)
+  --verbose               echo the engine's log to standard error
+  --help                  this text
+)";
+}
+
+CliOptions ParseCli(const std::vector<std::string>& args) {
+  CliOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--probe-window") o.probeWindow = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--unpaced") o.unpaced = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--scene") {
+      o.scene = value();
+      o.sceneIsDefault = false;
+    }
+    else if (a == "--seconds") o.seconds = parseSeconds(a, value());
+    else if (a == "--seed") o.seed = parseSeed(value());
+    else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--input") o.inputFile = value();
+    else if (a == "--trace") {
+      std::string v = value();
+      size_t start = 0;
+      while (start <= v.size()) {
+        size_t comma = v.find(',', start);
+        std::string n = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!n.empty()) o.traceNames.push_back(n);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      if (o.traceNames.empty()) throw std::invalid_argument("--trace expects object names separated by commas");
+    } else if (a == "--trace-out") o.traceOut = value();
+    else if (a == "--report") o.reportFile = value();
+    else if (a == "--screen") parseScreen(value(), o.screenWidth, o.screenHeight);
+    else if (a == "--screenshot") o.screenshotFile = value();
+    else if (a == "--at") o.screenshotAt = parseSeconds(a, value());
+    else if (a == "--assets") o.assetDir = value();
+    else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+  }
+  if (!o.screenshotFile.empty() && o.headless)
+    throw std::invalid_argument("--screenshot needs the window; drop --headless");
+  if (o.screenshotAt && o.screenshotFile.empty()) throw std::invalid_argument("--at goes with --screenshot FILE");
+  if (!o.traceOut.empty() && o.traceNames.empty()) throw std::invalid_argument("--trace-out goes with --trace NAMES");
+  return o;
+}

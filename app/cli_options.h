@@ -1,0 +1,32 @@
+#pragma once
+// The `corvane` command line (the game; `corvane prefs …` is separate).
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+  bool headless = false;
+  bool help = false;
+  bool probeWindow = false;
+  bool fullscreen = false;
+  bool unpaced = false;
+  bool verbose = false;
+  std::string scene = "0";
+  bool sceneIsDefault = true;
+  std::optional<double> seconds;
+  std::optional<unsigned long long> seed;
+  std::string dataDir;
+  std::string inputFile;
+  std::vector<std::string> traceNames;
+  std::string traceOut;
+  std::string reportFile;
+  std::string screenshotFile;
+  std::optional<double> screenshotAt;
+  std::string assetDir;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+};
+
+/// Parses argv[1..]; throws std::invalid_argument with one line for the user on bad input.
+CliOptions ParseCli(const std::vector<std::string>& args);
+const char* CliUsage();

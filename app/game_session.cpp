@@ -1,0 +1,144 @@
+#include "game_session.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "engine/app/InputScript.h"
+#include "engine/app/Report.h"
+#include "engine/app/Trace.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/window/WindowApp.h"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+bool writeTo(const std::string& target, const std::string& text) {
+  if (target == "-") {
+    std::cout << text << std::endl;
+    return true;
+  }
+  std::ofstream f(target);
+  if (!f) return false;
+  f << text << '\n';
+  return static_cast<bool>(f);
+}
+
+}  // namespace
+
+int RunGameSession(const CliOptions& o) {
+  using clock = std::chrono::steady_clock;
+  auto wallStart = clock::now();
+
+  engine::World world;
+  world.screen.width = o.screenWidth;
+  world.screen.height = o.screenHeight;
+  world.log.setEcho(o.verbose);
+  if (o.seed) world.random.seed_(*o.seed);
+  if (!o.assetDir.empty()) world.scenes().setAssetDir(o.assetDir);
+
+  std::string dataDir = o.dataDir.empty() ? engine::PrefsStore::defaultDataDir() : o.dataDir;
+  world.setPrefs(std::make_unique<engine::PrefsStore>(dataDir, [&world](const std::string& line) {
+    std::cerr << line << '\n';
+    world.log.write(line);
+  }));
+
+  engine::InputScript script;
+  if (!o.inputFile.empty()) {
+    try {
+      script = engine::InputScript::load(o.inputFile);
+    } catch (const std::exception& e) {
+      std::cerr << "corvane: " << e.what() << '\n';
+      return 2;
+    }
+  }
+
+  std::ofstream traceFile;
+  std::unique_ptr<engine::Trace> trace;
+  if (!o.traceNames.empty()) {
+    std::ostream* out = &std::cout;
+    if (!o.traceOut.empty() && o.traceOut != "-") {
+      traceFile.open(o.traceOut);
+      if (!traceFile) {
+        std::cerr << "corvane: cannot write the trace to '" << o.traceOut << "'\n";
+        return 2;
+      }
+      out = &traceFile;
+    }
+    trace = std::make_unique<engine::Trace>(o.traceNames, *out);
+    world.onAfterFixedStep = [&] { trace->write(world); };
+  }
+
+  std::string scene = o.scene;
+  if (o.sceneIsDefault) {
+    // Until the menu scene exists, the default start is the weapons range.
+    try {
+      std::string file = world.scenes().resolve(scene);
+      if (!std::ifstream(file)) scene = "range";
+    } catch (const std::exception&) {
+      scene = "range";
+    }
+  }
+  try {
+    world.scenes().loadNow(scene);
+  } catch (const std::exception& e) {
+    std::cerr << "corvane: " << e.what() << '\n';
+    return 2;
+  }
+
+  long long frames = 0;
+  int exitCode = 0;
+  engine::window::WindowStats stats;
+  if (o.headless) {
+    long long limit = o.seconds ? static_cast<long long>(*o.seconds * 60.0 + 0.5) : -1;
+    while ((limit < 0 || frames < limit) && !world.app.quit) {
+      script.feed(world.time.unscaledTime + kHeadlessFrame, world.input(), world.screen.height);
+      world.frame(kHeadlessFrame);
+      ++frames;
+    }
+  } else {
+    engine::window::WindowConfig cfg;
+    cfg.width = o.screenWidth;
+    cfg.height = o.screenHeight;
+    cfg.fullscreen = o.fullscreen;
+    cfg.unpaced = o.unpaced;
+    cfg.deterministic = o.seconds || !o.inputFile.empty() || !o.traceNames.empty() || !o.screenshotFile.empty();
+    cfg.screenshotFile = o.screenshotFile;
+    cfg.screenshotAt = o.screenshotAt;
+    engine::window::SessionHooks hooks;
+    hooks.beforeFrame = [&](double now) { script.feed(now, world.input(), world.screen.height); };
+    hooks.shouldStop = [&] {
+      ++frames;
+      return world.app.quit || (o.seconds && world.time.unscaledTime + 1e-9 >= *o.seconds);
+    };
+    exitCode = engine::window::run(world, cfg, hooks, stats);
+    if (exitCode != 0) return exitCode;
+  }
+
+  if (!o.reportFile.empty()) {
+    engine::RunFigures f;
+    f.frames = frames;
+    f.physicsTicks = world.time.fixedStepCount;
+    f.gameTime = world.time.time;
+    f.wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
+    f.scene = world.scenes().active().name;
+    std::string text = engine::BuildReport(world, f);
+    if (!o.headless) {
+      // Window figures go in as extra keys.
+      auto pos = text.rfind('}');
+      char extra[256];
+      std::snprintf(extra, sizeof extra, ",\n  \"fps\": %.2f,\n  \"frame_ms\": {\"p50\": %.3f, \"p95\": %.3f},\n  \"frame_split_ms\": {\"simulation\": %.3f, \"render\": %.3f, \"gui\": %.3f}\n",
+                    stats.fps, stats.frameMsP50, stats.frameMsP95, stats.simMs, stats.renderMs, stats.guiMs);
+      text = text.substr(0, pos) + extra + "}";
+    }
+    if (!writeTo(o.reportFile, text)) {
+      std::cerr << "corvane: cannot write the report to '" << o.reportFile << "'\n";
+      return 2;
+    }
+  }
+  return exitCode;
+}

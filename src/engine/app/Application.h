@@ -1,0 +1,23 @@
+#pragma once
+// Quitting, opening store links, screen size: for behaviours.
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct Application {
+  static void Quit();
+  /// Only http and https links open; anything else is refused and logged.
+  static bool OpenURL(const std::string& url);
+  /// The window layer opens accepted links with the desktop's handler; headless only records.
+  static void setUrlOpener(std::function<void(const std::string&)> opener);
+};
+
+struct Screen {
+  static int width();
+  static int height();
+  static ScreenState::Orientation orientation();
+};
+
+}  // namespace engine

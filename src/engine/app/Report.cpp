@@ -1,0 +1,58 @@
+#include "engine/app/Report.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace engine {
+
+namespace {
+std::vector<ReportExtension>& extensions() {
+  static std::vector<ReportExtension> v;
+  return v;
+}
+}  // namespace
+
+bool AddReportExtension(ReportExtension ext) {
+  extensions().push_back(std::move(ext));
+  return true;
+}
+
+std::string BuildReport(World& world, const RunFigures& f) {
+  nlohmann::json r;
+  r["frames"] = f.frames;
+  r["physics_ticks"] = f.physicsTicks;
+  r["game_time"] = f.gameTime;
+  r["wall_ms"] = f.wallMs;
+  r["scene"] = f.scene;
+  nlohmann::json byTag = nlohmann::json::object();
+  for (GameObject* g : world.objects())
+    if (g->activeInHierarchy() && !g->destroyPending()) byTag[g->tag()] = byTag.value(g->tag(), 0) + 1;
+  r["objects_by_tag"] = byTag;
+  r["objects_alive"] = world.objects().size();
+  r["objects_created"] = world.objectsCreated();
+  nlohmann::json logs = nlohmann::json::object();
+  for (auto& [line, n] : world.log.counts()) logs[line] = n;
+  r["log_counts"] = logs;
+  auto stat = [&](const char* name) {
+    nlohmann::json j = nlohmann::json::object();
+    auto it = world.messageStats().find(name);
+    if (it != world.messageStats().end())
+      for (auto& [tag, n] : it->second) j[tag] = n;
+    return j;
+  };
+  r["stats"] = {{"damage_messages_by_tag", stat("ApplyDamage")}, {"deaths_by_tag", stat("OnDead")}};
+  nlohmann::json prefs = nlohmann::json::object();
+  for (auto& [k, v] : world.prefs().list()) prefs[k] = v;
+  r["prefs"] = prefs;
+  r["sounds_played"] = world.audioEventsTotal;
+  if (!world.app.openedUrls.empty()) r["opened_urls"] = world.app.openedUrls;
+  if (!world.app.rejectedUrls.empty()) r["rejected_urls"] = world.app.rejectedUrls;
+  for (auto& ext : extensions()) ext(world, r);
+  return r.dump(2);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// The run report: a JSON summary written at exit. Game code adds its own sections (the player's
+// health, mission figures) through extensions registered at start-up.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class World;
+
+struct RunFigures {
+  long long frames = 0;
+  long long physicsTicks = 0;
+  double gameTime = 0;
+  double wallMs = 0;
+  std::string scene;
+};
+
+using ReportExtension = std::function<void(World&, nlohmann::json&)>;
+/// Registers a section writer; returns true so it can initialise a static.
+bool AddReportExtension(ReportExtension ext);
+
+/// The whole report as JSON text (pretty-printed, keys sorted).
+std::string BuildReport(World& world, const RunFigures& figures);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+void emit(AudioEvent e) {
+  if (World* w = World::current()) w->audioEvents.push_back(std::move(e));
+}
+float g_listenerVolume = 1.0f;
+}  // namespace
+
+void AudioSource::Play() {
+  if (!clip || !gameObject().activeInHierarchy()) return;
+  playing_ = true;
+  startedAt_ = gameObject().world().time.unscaledTime;
+  emit({AudioEvent::Kind::SourcePlay, clip, transform().position(), volume, loop, this});
+}
+
+void AudioSource::Stop() {
+  if (playing_) emit({AudioEvent::Kind::SourceStop, clip, transform().position(), volume, loop, this});
+  playing_ = false;
+}
+
+void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
+  if (!c || !gameObject().activeInHierarchy()) return;
+  emit({AudioEvent::Kind::SourceOneShot, c, transform().position(), volume * volumeScale, false, this});
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_) return false;
+  if (loop) return true;
+  return gameObject().world().time.unscaledTime - startedAt_ < clip.length();
+}
+
+void AudioSource::onEngineEnable() {
+  if (playOnAwake) Play();
+}
+void AudioSource::onEngineDisable() { Stop(); }
+
+void AudioSource::PlayClipAtPoint(const AudioClip& c, Vector3 position, float volume) {
+  if (!c) return;
+  emit({AudioEvent::Kind::PlayAtPoint, c, position, volume, false, nullptr});
+}
+
+float AudioListener::volume() { return g_listenerVolume; }
+void AudioListener::setVolume(float v) { g_listenerVolume = v; }
+
+AudioListener* AudioListener::active() {
+  World* w = World::current();
+  if (!w) return nullptr;
+  for (GameObject* g : w->objects())
+    if (g->activeInHierarchy() && !g->destroyPending())
+      if (auto* l = g->GetComponent<AudioListener>(); l && l->enabled) return l;
+  return nullptr;
+}
+
+}  // namespace engine

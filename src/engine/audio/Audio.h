@@ -1,0 +1,64 @@
+#pragma once
+// Sound: sources on objects, one-shot clips at a world point, and the listener. The engine records
+// what should sound as events; the window layer's mixer plays them (headless counts them).
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+
+struct AudioEvent {
+  enum class Kind { PlayAtPoint, SourcePlay, SourceOneShot, SourceStop } kind;
+  AudioClip clip;
+  Vector3 position;
+  float volume = 1;
+  bool loop = false;
+  const void* source = nullptr;  ///< identifies the source for stop and looping
+};
+
+class AudioSource : public Component {
+ public:
+  static void Reflect(Fields<AudioSource>& f);
+  bool enabled = true;
+  AudioClip clip;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  bool loop = false;
+  bool playOnAwake = false;
+  float spatialBlend = 1.0f;  ///< 0 = 2D, 1 = attenuated by distance
+  float maxDistance = 500.0f;
+
+  void Play();
+  void Stop();
+  void PlayOneShot(const AudioClip& c, float volumeScale = 1.0f);
+  bool isPlaying() const;
+  void setEnabled(bool e) { enabled = e; }
+  bool isEnabledFlag() const override { return enabled; }
+  void onEngineEnable() override;
+  void onEngineDisable() override;
+
+  /// A clip played once at a world point.
+  static void PlayClipAtPoint(const AudioClip& c, Vector3 position, float volume = 1.0f);
+
+ private:
+  bool playing_ = false;
+  double startedAt_ = 0;
+};
+
+class AudioListener : public Component {
+ public:
+  static void Reflect(Fields<AudioListener>& f);
+  bool enabled = true;
+  bool isEnabledFlag() const override { return enabled; }
+  static float volume();
+  static void setVolume(float v);
+  /// The enabled listener on an active object (first in creation order), else nullptr.
+  static AudioListener* active();
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Game behaviours: components with an enabled flag and the engine's hooks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+ public:
+  // --- Hooks, called by the engine (see World for the order within a frame) ---
+  /// Created: once, when the object is first active in the scene (at load, clone or activation).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  /// Before the first frame or physics tick that this behaviour takes part in.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  /// Immediate-mode GUI pass, once per frame.
+  virtual void OnGUI() {}
+  virtual void OnDestroy() {}
+  /// Contacts, on the collider's object and on its rigid body's object.
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isActiveAndEnabled() const;
+  bool isEnabledFlag() const override { return enabled_; }
+  bool started() const { return started_; }
+  bool awoken() const { return awoken_; }
+
+  // --- Delayed calls by name (game time; the name is a registered operation of this class) ---
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+
+  // --- Waiting routines: runs the routine at once up to its first wait ---
+  void StartCoroutine(Routine r);
+  void StopAllCoroutines();
+  size_t runningRoutines() const { return routines_.size(); }
+  /// Registered operations can be called by name (UI buttons, tools); false when there is none.
+  bool CallByName(std::string_view method);
+
+ private:
+  friend class World;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  struct RoutineSlot {
+    uint64_t id;
+    Routine routine;
+  };
+  std::vector<RoutineSlot> routines_;
+};
+
+}  // namespace engine

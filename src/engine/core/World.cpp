@@ -1,0 +1,665 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiWidgets.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World::World()
+    : input_(std::make_unique<InputState>()),
+      gui_(std::make_unique<GuiRecorder>()),
+      prefs_(std::make_unique<PrefsStore>("", [](const std::string&) {})),
+      previous_(g_current) {
+  g_current = this;
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  scenes_ = std::make_unique<SceneLoader>(*this);
+}
+
+World::~World() {
+  World* saved = g_current;
+  g_current = this;
+  // Free scene objects deepest first so children never outlive parents' bookkeeping.
+  for (GameObject* g : objects_) g->destroyPending_ = true;
+  for (GameObject* g : objects_) destroyQueue_.push_back(g);
+  flushDestroyed();
+  retired_.clear();
+  templates_.clear();
+  owned_.clear();
+  physics_.reset();
+  g_current = (saved == this) ? previous_ : saved;
+}
+
+World* World::current() { return g_current; }
+
+World& World::require() {
+  if (!g_current) throw std::logic_error("no engine world is running");
+  return *g_current;
+}
+
+void World::makeCurrent() { g_current = this; }
+
+void World::setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
+
+// ---------------------------------------------------------------- frame
+
+void World::frame(double realDelta) {
+  makeCurrent();
+  // 1. Time.
+  time.unscaledDeltaTime = static_cast<float>(realDelta);
+  time.unscaledTime += realDelta;
+  double scaled = realDelta * time.timeScale;
+  time.deltaTime = static_cast<float>(scaled);
+  time.time += scaled;
+
+  // 2. Fixed steps; a slow frame takes at most maximumDeltaTime worth of them.
+  accumulator_ += std::min(scaled, static_cast<double>(time.maximumDeltaTime));
+  if (time.timeScale > 0) {
+    while (accumulator_ + kTimeEpsilon >= time.fixedDeltaTime) {
+      accumulator_ -= time.fixedDeltaTime;
+      fixedStep();
+    }
+  }
+
+  // 3. Input for the frame; taps also reach retained UI buttons.
+  input_->beginFrame();
+  ui::dispatchClicks(*this);
+
+  // 4. Starts, then frame ticks.
+  runPendingStarts();
+  time.deltaTime = static_cast<float>(scaled);
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "Update", [b] { b->Update(); });
+  }
+
+  // 5. Delayed calls and routines.
+  runRoutinesAndInvokes();
+
+  // 6. Render, then the GUI pass.
+  if (onRender) onRender();
+  std::vector<Vector2> clicks;
+  for (Vector2 p : input_->clicks()) clicks.push_back({p.x, static_cast<float>(screen.height) - p.y});
+  gui_->begin(screen.width, screen.height, std::move(clicks));
+  n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "OnGUI", [b] { b->OnGUI(); });
+  }
+
+  // 7. End of frame.
+  for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+    if (it->due <= time.time + kTimeEpsilon) {
+      if (it->obj) Destroy(it->obj.get());
+      if (it->comp) Destroy(it->comp.get());
+      it = delayedDestroy_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  flushDestroyed();
+  retired_.clear();
+  audioEventsTotal += audioEvents.size();
+  audioEvents.clear();
+  scenes_->processPendingLoad();
+  ++time.frameCount;
+}
+
+void World::fixedStep() {
+  time.inFixedStep = true;
+  time.fixedTime += time.fixedDeltaTime;
+  float savedDelta = time.deltaTime;
+  time.deltaTime = time.fixedDeltaTime;
+  runPendingStarts();
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+  }
+  physics_->step(time.fixedDeltaTime);
+  physics_->dispatchContacts();
+  ++time.fixedStepCount;
+  if (onAfterFixedStep) onAfterFixedStep();
+  time.deltaTime = savedDelta;
+  time.inFixedStep = false;
+}
+
+void World::runPendingStarts() {
+  for (int round = 0; round < 16 && !pendingStarts_.empty(); ++round) {
+    std::vector<Ref<Behaviour>> list = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    std::vector<Ref<Behaviour>> waiting;
+    bool ran = false;
+    for (auto& r : list) {
+      Behaviour* b = r.get();
+      if (!b || b->started_) continue;
+      if (!b->isActiveAndEnabled() || b->destroyPending()) {
+        waiting.push_back(r);
+        continue;
+      }
+      b->started_ = true;
+      ran = true;
+      guard(*b, "Start", [b] { b->Start(); });
+    }
+    // Behaviours that cannot start yet wait for their next enable.
+    for (auto& r : waiting) {
+      if (Behaviour* b = r.get()) b->startQueued_ = false;
+    }
+    if (!ran) break;
+  }
+}
+
+void World::queueStart(Behaviour* b) {
+  if (b->started_ || b->startQueued_) return;
+  b->startQueued_ = true;
+  pendingStarts_.push_back(b);
+}
+
+void World::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+
+// ---------------------------------------------------------------- delayed calls and routines
+
+void World::scheduleInvoke(Behaviour* b, std::string name, float delay, float repeat) {
+  invokes_.push_back(Invoke{b, b, std::move(name), time.time + std::max(0.0f, delay), repeat, invokeOrder_++});
+}
+
+void World::cancelInvokes(const Behaviour* b, std::string_view name) {
+  std::erase_if(invokes_, [&](const Invoke& i) { return i.key == b && (name.empty() || i.name == name); });
+}
+
+bool World::isInvoking(const Behaviour* b, std::string_view name) const {
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const Invoke& i) { return i.key == b && i.target && (name.empty() || i.name == name); });
+}
+
+void World::noteRoutines(Behaviour* b) {
+  for (auto& r : withRoutines_)
+    if (r.get() == b) return;
+  withRoutines_.push_back(b);
+}
+
+void World::retireRoutine(Routine r) {
+  if (r.valid()) retired_.push_back(std::move(r));
+}
+
+bool World::stepRoutine(Behaviour& b, Routine::Handle h) {
+  auto& p = h.promise();
+  p.kind = Routine::WaitKind::None;
+  try {
+    h.resume();
+  } catch (const std::exception& e) {
+    logHookError(b, "routine", e.what());
+    return false;
+  }
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+      logHookError(b, "routine", e.what());
+    } catch (...) {
+      logHookError(b, "routine", "unknown error");
+    }
+    return false;
+  }
+  return !h.done();
+}
+
+void World::runRoutinesAndInvokes() {
+  // Delayed calls that are due, in the order they fall due.
+  std::vector<Invoke> due;
+  for (auto it = invokes_.begin(); it != invokes_.end();) {
+    if (it->due <= time.time + kTimeEpsilon) {
+      due.push_back(std::move(*it));
+      it = invokes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (auto& inv : due) {
+    Behaviour* b = inv.target.get();
+    if (!b) continue;
+    if (!b->CallByName(inv.name))
+      log.write("Trying to Invoke method: " + b->typeName() + "." + inv.name + " couldn't be called.");
+    if (inv.repeat > 0 && inv.target) {
+      inv.due += inv.repeat;
+      invokes_.push_back(std::move(inv));
+    }
+  }
+
+  // Routines whose wait is over.
+  std::vector<Ref<Behaviour>> owners = withRoutines_;
+  for (auto& ref : owners) {
+    Behaviour* b = ref.get();
+    if (!b) continue;
+    std::vector<uint64_t> ids;
+    for (auto& s : b->routines_) ids.push_back(s.id);
+    for (uint64_t id : ids) {
+      if (!ref) break;
+      auto it = std::find_if(b->routines_.begin(), b->routines_.end(), [id](auto& s) { return s.id == id; });
+      if (it == b->routines_.end()) continue;
+      Routine::Handle h = it->routine.handle();
+      auto& p = h.promise();
+      bool ready = false;
+      switch (p.kind) {
+        case Routine::WaitKind::GameTime: ready = time.time + kTimeEpsilon >= p.until; break;
+        case Routine::WaitKind::RealTime: ready = time.unscaledTime + kTimeEpsilon >= p.until; break;
+        case Routine::WaitKind::NextFrame: ready = time.frameCount > p.afterFrame; break;
+        case Routine::WaitKind::None: ready = true; break;
+      }
+      if (!ready) continue;
+      if (!stepRoutine(*b, h)) {
+        std::erase_if(b->routines_, [id](auto& s) { return s.id == id; });
+      }
+    }
+  }
+  std::erase_if(withRoutines_, [](const Ref<Behaviour>& r) { return !r || r->routines_.empty(); });
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+  kind = WaitKind::GameTime;
+  until = World::require().time.time + w.seconds;
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+  kind = WaitKind::RealTime;
+  until = World::require().time.unscaledTime + w.seconds;
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForNextFrame) {
+  kind = WaitKind::NextFrame;
+  afterFrame = World::require().time.frameCount;
+  return {};
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::refreshActive(GameObject& g) {
+  bool parentActive = g.transform_.parent_ ? g.transform_.parent_->owner_->activeInHierarchy_ : true;
+  bool now = g.inScene_ && !g.template_ && g.activeSelf_ && parentActive;
+  bool was = g.activeInHierarchy_;
+  g.activeInHierarchy_ = now;
+  // On activation the descendants' flags are set before any hook runs, so creation hooks see the
+  // whole active tree (a weapon set collects its children's launchers when it is created).
+  if (now && !was) {
+    auto mark = [](auto& self, GameObject& parent) -> void {
+      for (Transform* ch : parent.transform_.children_) {
+        GameObject& c = *ch->owner_;
+        if (!c.inScene_ || c.template_ || !c.activeSelf_) continue;
+        c.activeInHierarchy_ = true;
+        self(self, c);
+      }
+    };
+    mark(mark, g);
+  }
+  // Components: creation hooks the first time, then enable/disable to match the flags. A hook may
+  // change the object again; each step re-reads the state.
+  std::vector<Component*> comps;
+  for (auto& c : g.components_) comps.push_back(c.get());
+  if (now) {
+    for (Component* c : comps) {
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (b && !b->awoken_ && g.activeInHierarchy_) {
+        b->awoken_ = true;
+        guard(*b, "Awake", [b] { b->Awake(); });
+      }
+      bool want = g.activeInHierarchy_ && c->isEnabledFlag() && !c->destroyPending();
+      if (want && !c->engineEnabled_) {
+        c->engineEnabled_ = true;
+        c->onEngineEnable();
+        if (b) {
+          guard(*b, "OnEnable", [b] { b->OnEnable(); });
+          queueStart(b);
+        }
+      } else if (!want && c->engineEnabled_) {
+        c->engineEnabled_ = false;
+        if (b) guard(*b, "OnDisable", [b] { b->OnDisable(); });
+        c->onEngineDisable();
+      }
+    }
+  } else {
+    for (Component* c : comps) {
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (c->engineEnabled_) {
+        c->engineEnabled_ = false;
+        if (b) guard(*b, "OnDisable", [b] { b->OnDisable(); });
+        c->onEngineDisable();
+      }
+      // Deactivating the object cancels its behaviours' waiting routines.
+      if (b && was) b->StopAllCoroutines();
+    }
+  }
+  // Children follow; each one's own flags decide its transitions.
+  std::vector<Transform*> kids = g.transform_.children_;
+  for (Transform* ch : kids) refreshActive(*ch->owner_);
+}
+
+void World::addToScene(GameObject& root) {
+  // Mark the whole tree first so that creation hooks see a complete, searchable scene.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    tree.push_back(g);
+    for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+      stack.push_back((*it)->owner_);
+  }
+  for (GameObject* g : tree) {
+    if (g->inScene_) continue;
+    g->inScene_ = true;
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(b);
+  }
+  refreshActive(root);
+}
+
+// ---------------------------------------------------------------- creation
+
+GameObject* World::CreateObject(std::string name, Transform* parent) { return create(std::move(name), parent, false); }
+
+GameObject* World::CreateStagedObject(std::string name, Transform* parent) { return create(std::move(name), parent, true); }
+
+GameObject* World::create(std::string name, Transform* parent, bool staged) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* g = obj.get();
+  g->creationIndex_ = creationCounter_++;
+  ++objectsCreated_;
+  owned_.push_back(std::move(obj));
+  objects_.push_back(g);
+  if (parent) {
+    g->transform_.parent_ = parent;
+    parent->children_.push_back(&g->transform_);
+  }
+  // Live at once unless it belongs to a tree still being built (loader, cloning).
+  bool parentStaged = parent && !parent->owner_->inScene_;
+  if (!staged && !parentStaged) addToScene(*g);
+  return g;
+}
+
+GameObject* World::CreateTemplate(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  obj->template_ = true;
+  GameObject* g = obj.get();
+  templates_.push_back(std::move(obj));
+  if (parent) {
+    g->transform_.parent_ = parent;
+    parent->children_.push_back(&g->transform_);
+  }
+  return g;
+}
+
+void World::AdoptTemplate(std::unique_ptr<GameObject> root) {
+  root->template_ = true;
+  templates_.push_back(std::move(root));
+}
+
+void World::discardTemplates(size_t count) {
+  if (count < templates_.size()) templates_.resize(count);
+}
+
+GameObject* World::FindTemplate(std::string_view name) const {
+  for (auto& t : templates_)
+    if (t->name == name && !t->transform_.parent_) return t.get();
+  return nullptr;
+}
+
+namespace {
+struct TreeCloneMap : CloneMap {
+  std::unordered_map<GameObject*, GameObject*> m;
+  GameObject* map(GameObject* o) const override {
+    auto it = m.find(o);
+    return it == m.end() ? o : it->second;
+  }
+};
+}  // namespace
+
+Component* CloneMap::mapComponent(Component* c) const {
+  GameObject* src = &c->gameObject();
+  GameObject* dst = map(src);
+  if (dst == src) return c;
+  const auto& sc = src->components();
+  for (size_t i = 0; i < sc.size(); ++i)
+    if (sc[i].get() == c && i < dst->components().size()) return dst->components()[i].get();
+  return c;
+}
+
+GameObject* World::Instantiate(GameObject& original, Transform* parent) {
+  return Instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+}
+
+GameObject* World::Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  GameObject* root = CloneTree(original, nullptr, false);
+  root->transform_.setPosition(position);
+  root->transform_.setRotation(rotation);
+  if (parent) {
+    root->transform_.parent_ = nullptr;
+    root->transform_.SetParent(parent, true);
+  }
+  addToScene(*root);
+  return root;
+}
+
+GameObject* World::CloneTree(GameObject& original, Transform* parent, bool asTemplate) {
+  TreeCloneMap map;
+  std::vector<std::pair<GameObject*, GameObject*>> order;
+  // Build the copy outside the scene, so that no hook runs before all fields are set.
+  std::function<GameObject*(GameObject&, Transform*)> build = [&](GameObject& src, Transform* dstParent) {
+    GameObject* g = asTemplate ? CreateTemplate(src.name, dstParent) : create(src.name, dstParent, true);
+    g->tag_ = src.tag_;
+    g->activeSelf_ = src.activeSelf_;
+    g->transform_.localPosition_ = src.transform_.localPosition_;
+    g->transform_.localRotation_ = src.transform_.localRotation_;
+    g->transform_.localScale_ = src.transform_.localScale_;
+    map.m[&src] = g;
+    order.emplace_back(&src, g);
+    for (Transform* ch : src.transform_.children_)
+      if (!ch->owner_->destroyPending_) build(*ch->owner_, &g->transform_);
+    return g;
+  };
+  GameObject* root = build(original, parent);
+  // Components once the whole tree exists, so references inside it map to the copies.
+  for (auto& [src, dst] : order) {
+    for (auto& c : src->components_) {
+      if (c->destroyPending() || !c->type()) continue;  // unregistered classes cannot be copied
+      auto copy = c->type()->create();
+      copy->owner_ = dst;
+      copy->type_ = c->type();
+      dst->components_.push_back(std::move(copy));
+    }
+  }
+  for (auto& [src, dst] : order) {
+    size_t j = 0;
+    for (auto& c : src->components_) {
+      if (c->destroyPending() || !c->type()) continue;
+      Component& d = *dst->components_[j++];
+      for (auto& f : c->type()->fields) f.copy(d, *c, map);
+      if (auto* sb = dynamic_cast<Behaviour*>(c.get())) static_cast<Behaviour&>(d).enabled_ = sb->enabled_;
+    }
+  }
+  return root;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->template_) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({obj, nullptr, time.time + delay});
+    return;
+  }
+  if (obj->destroyPending_) return;
+  obj->destroyPending_ = true;
+  destroyQueue_.push_back(obj);
+}
+
+void World::Destroy(Component* c, float delay) {
+  if (!c || c->gameObject().template_) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({nullptr, c, time.time + delay});
+    return;
+  }
+  if (c->destroyPending_) return;
+  c->destroyPending_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (obj) obj->transform_.root()->owner_->dontDestroyOnLoad_ = true;
+}
+
+void World::gatherDestroy(GameObject& g, std::vector<GameObject*>& out) {
+  out.push_back(&g);
+  for (Transform* ch : g.transform_.children_) gatherDestroy(*ch->owner_, out);
+}
+
+void World::flushDestroyed() {
+  for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    std::unordered_set<const void*> freed;
+    // Components first.
+    std::vector<Component*> comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      GameObject& g = c->gameObject();
+      if (g.destroyPending_) continue;  // goes with its object
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (c->engineEnabled_) {
+        c->engineEnabled_ = false;
+        if (b) guard(*b, "OnDisable", [b] { b->OnDisable(); });
+        c->onEngineDisable();
+      }
+      if (b && b->awoken_) guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
+      if (g.inScene_) c->onEngineDestroy();
+      if (b) {
+        b->StopAllCoroutines();
+        freed.insert(b);
+      }
+      auto& v = g.components_;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == c) {
+          retired_.clear();
+          v.erase(it);
+          break;
+        }
+    }
+    std::vector<GameObject*> queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<GameObject*> all;
+    for (GameObject* g : queue) gatherDestroy(*g, all);
+    for (GameObject* g : all) {
+      g->destroyPending_ = true;
+      for (auto& c : g->components_) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (c->engineEnabled_) {
+          c->engineEnabled_ = false;
+          if (b) guard(*b, "OnDisable", [b] { b->OnDisable(); });
+          c->onEngineDisable();
+        }
+      }
+    }
+    for (GameObject* g : all) {
+      for (auto& c : g->components_) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b && b->awoken_) guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
+        if (g->inScene_) c->onEngineDestroy();
+        if (b) {
+          b->StopAllCoroutines();
+          freed.insert(b);
+        }
+      }
+      freed.insert(g);
+    }
+    // Unlink and free, deepest first.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      GameObject* g = *it;
+      g->transform_.detachFromParent();
+      for (Transform* ch : g->transform_.children_) ch->parent_ = nullptr;
+      g->transform_.children_.clear();
+    }
+    if (!freed.empty()) {
+      std::erase_if(behaviours_, [&](Behaviour* b) { return freed.count(b) > 0; });
+      std::erase_if(objects_, [&](GameObject* g) { return freed.count(g) > 0; });
+      retired_.clear();
+      std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& g) { return freed.count(g.get()) > 0; });
+    }
+  }
+}
+
+void World::clearScene() {
+  for (GameObject* g : objects_) {
+    if (g->transform_.parent_ || g->dontDestroyOnLoad_ || g->destroyPending_) continue;
+    g->destroyPending_ = true;
+    destroyQueue_.push_back(g);
+  }
+  flushDestroyed();
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return !i.target; }),
+                 invokes_.end());
+  pendingStarts_.clear();
+  for (Behaviour* b : behaviours_)
+    if (!b->started_) {
+      b->startQueued_ = false;
+      if (b->isActiveAndEnabled()) queueStart(b);
+    }
+}
+
+// ---------------------------------------------------------------- searches
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  bool absolute = !nameOrPath.empty() && nameOrPath[0] == '/';
+  if (absolute) nameOrPath.remove_prefix(1);
+  size_t slash = nameOrPath.find('/');
+  std::string_view head = nameOrPath.substr(0, slash);
+  for (GameObject* g : objects_) {
+    if (!g->activeInHierarchy_ || g->destroyPending_ || g->name != head) continue;
+    if (absolute && g->transform_.parent_) continue;
+    if (slash == std::string_view::npos) return g;
+    if (Transform* t = g->transform_.Find(nameOrPath.substr(slash + 1)))
+      if (t->owner_->activeInHierarchy_) return t->owner_;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (GameObject* g : objects_)
+    if (g->activeInHierarchy_ && !g->destroyPending_ && g->tag_ == tag) out.push_back(g);
+  return out;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (GameObject* g : objects_)
+    if (g->activeInHierarchy_ && !g->destroyPending_ && g->tag_ == tag) return g;
+  return nullptr;
+}
+
+void World::logHookError(const Component& c, std::string_view hook, std::string_view what) {
+  log.write("ERROR: " + c.typeName() + "." + std::string(hook) + " on '" + c.gameObject().name + "': " + std::string(what));
+}
+
+// ---------------------------------------------------------------- free functions
+
+GameObject* Instantiate(GameObject& original, Vector3 position, Quaternion rotation) {
+  return World::require().Instantiate(original, position, rotation);
+}
+GameObject* Instantiate(GameObject& original) { return World::require().Instantiate(original); }
+void Destroy(GameObject* obj, float delay) { World::require().Destroy(obj, delay); }
+void Destroy(Component* c, float delay) { World::require().Destroy(c, delay); }
+void DontDestroyOnLoad(GameObject* obj) { World::require().DontDestroyOnLoad(obj); }
+
+}  // namespace engine

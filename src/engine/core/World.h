@@ -1,0 +1,232 @@
+#pragma once
+// The running game: scene objects, hook dispatch in frame order, delayed calls, routines, and the
+// per-run services (time, random, log, input, GUI record, physics, settings, scene loading).
+//
+// One frame (World::frame):
+//   1. game time += delta × time scale; unscaled time += delta
+//   2. fixed steps while the accumulator holds one: pending starts, physics-tick hooks, physics
+//      step, contact hooks (none at time scale 0)
+//   3. input for the frame
+//   4. pending starts, frame-tick hooks
+//   5. delayed calls and waiting routines that have come due
+//   6. render callback (window mode), GUI pass
+//   7. deferred destruction, then a requested scene load
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Behaviour;
+class PhysicsWorld;
+class InputState;
+class GuiRecorder;
+class PrefsStore;
+class SceneLoader;
+struct ComponentType;
+
+struct ScreenState {
+  enum class Orientation { Portrait, Landscape };
+  int width = 1280;
+  int height = 720;
+  Orientation orientation() const { return height > width ? Orientation::Portrait : Orientation::Landscape; }
+};
+
+struct AppRequests {
+  bool quit = false;
+  std::vector<std::string> openedUrls;
+  std::vector<std::string> rejectedUrls;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world that static accessors (Time, Input, GameObject::Find…) read. The newest World
+  /// becomes current on construction; the previous one is restored on destruction.
+  static World* current();
+  static World& require();
+  void makeCurrent();
+
+  // --- Frame ---
+  void frame(double realDelta);
+  /// Hooks the window layer draws with, between the routine step and the GUI pass.
+  std::function<void()> onRender;
+  /// Called at every fixed step after contacts (trace writer).
+  std::function<void()> onAfterFixedStep;
+
+  // --- Objects ---
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  /// An object outside the scene until addToScene(root): for building whole trees before any
+  /// creation hook runs (scene loading).
+  GameObject* CreateStagedObject(std::string name, Transform* parent = nullptr);
+  /// Clones an object tree (a template or a live object): hooks of active behaviours run inside
+  /// (creation, then enable), starts are queued.
+  GameObject* Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
+  /// Copies a tree without bringing it to life: staged (added later with addToScene) or as a
+  /// template. Fields are copied through the registration; references inside the tree map to
+  /// the copies.
+  GameObject* CloneTree(GameObject& original, Transform* parent, bool asTemplate);
+  /// Deferred to the end of the frame (or after `delay` seconds of game time).
+  void Destroy(GameObject* obj, float delay = 0.0f);
+  void Destroy(Component* c, float delay = 0.0f);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  GameObject* Find(std::string_view nameOrPath) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  /// First component of a type on an active object, in creation order.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (GameObject* g : objects_)
+      if (g->activeInHierarchy() && !g->destroyPending())
+        if (T* c = g->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (GameObject* g : objects_)
+      if (g->activeInHierarchy() && !g->destroyPending())
+        for (T* c : g->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  uint64_t objectsCreated() const { return objectsCreated_; }
+
+  // --- Templates (prefabs), kept outside the scene ---
+  GameObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+  void AdoptTemplate(std::unique_ptr<GameObject> root);
+  GameObject* FindTemplate(std::string_view name) const;
+  size_t templateCount() const { return templates_.size(); }
+  /// Frees the templates created since `count` (a template file that failed to load).
+  void discardTemplates(size_t count);
+
+  // --- Services ---
+  TimeState time;
+  RandomSource random;
+  Log log;
+  ScreenState screen;
+  AppRequests app;
+  /// Sounds asked for since the window's mixer last took them (cleared at every frame's end).
+  std::vector<AudioEvent> audioEvents;
+  uint64_t audioEventsTotal = 0;
+  InputState& input() { return *input_; }
+  GuiRecorder& gui() { return *gui_; }
+  PhysicsWorld& physics() { return *physics_; }
+  /// The saved-settings store; an in-memory one until the app opens a file-backed store.
+  PrefsStore& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<PrefsStore> p);
+  SceneLoader& scenes() { return *scenes_; }
+
+  /// Counts of messages by name and receiving object's tag (the run report reads these).
+  std::map<std::string, std::map<std::string, int>>& messageStats() { return messageStats_; }
+
+  // --- Used by the engine's own classes ---
+  void logHookError(const Component& c, std::string_view hook, std::string_view what);
+  template <class F>
+  void guard(const Component& c, std::string_view hook, F&& f);
+  void registerBehaviour(Behaviour* b);
+  void queueStart(Behaviour* b);
+  void runPendingStarts();
+  void scheduleInvoke(Behaviour* b, std::string name, float delay, float repeat);
+  void cancelInvokes(const Behaviour* b, std::string_view name);  ///< empty name = all
+  bool isInvoking(const Behaviour* b, std::string_view name) const;
+  void noteRoutines(Behaviour* b);
+  /// Runs a routine until its next wait; false when it finished (or failed).
+  bool stepRoutine(Behaviour& b, Routine::Handle h);
+  /// Keeps a stopped routine's frame until no routine is running, then frees it.
+  void retireRoutine(Routine r);
+  /// Enable/disable propagation after an active flag or parent change.
+  void refreshActive(GameObject& root);
+  /// Objects that are live in the scene (not templates): hooks run for them.
+  void addToScene(GameObject& root);
+  /// Frees everything that is pending destruction now (end of frame, scene unload).
+  void flushDestroyed();
+  /// Removes every scene object that is not kept across loads (scene loader).
+  void clearScene();
+
+ private:
+  GameObject* create(std::string name, Transform* parent, bool staged);
+  void fixedStep();
+  void runRoutinesAndInvokes();
+  void gatherDestroy(GameObject& g, std::vector<GameObject*>& out);
+
+  std::vector<std::unique_ptr<GameObject>> owned_;  ///< root and child objects of the scene
+  std::vector<GameObject*> objects_;                ///< scene objects in creation order
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Behaviour*> behaviours_;              ///< creation order; compacted on destruction
+  std::vector<Ref<Behaviour>> pendingStarts_;
+  std::vector<Ref<Behaviour>> withRoutines_;
+  std::vector<Routine> retired_;
+
+  struct Invoke {
+    Ref<Behaviour> target;
+    const Behaviour* key;
+    std::string name;
+    double due;
+    float repeat;
+    uint64_t order;
+  };
+  std::vector<Invoke> invokes_;
+  uint64_t invokeOrder_ = 0;
+
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    Ref<Component> comp;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+
+  double accumulator_ = 0;
+  uint64_t objectsCreated_ = 0;
+  uint64_t creationCounter_ = 0;
+  std::map<std::string, std::map<std::string, int>> messageStats_;
+
+  std::unique_ptr<InputState> input_;
+  std::unique_ptr<GuiRecorder> gui_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<SceneLoader> scenes_;
+  World* previous_ = nullptr;
+};
+
+template <class F>
+void World::guard(const Component& c, std::string_view hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    logHookError(c, hook, e.what());
+  }
+}
+
+/// Instantiate/Destroy in the current world, for behaviours.
+GameObject* Instantiate(GameObject& original, Vector3 position, Quaternion rotation);
+GameObject* Instantiate(GameObject& original);
+void Destroy(GameObject* obj, float delay = 0.0f);
+void Destroy(Component* c, float delay = 0.0f);
+void DontDestroyOnLoad(GameObject* obj);
+template <class T>
+T* FindObjectOfType() {
+  return World::require().FindObjectOfType<T>();
+}
+
+}  // namespace engine

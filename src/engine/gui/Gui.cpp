@@ -1,0 +1,126 @@
+#include "engine/gui/Gui.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void GuiRecorder::begin(int, int, std::vector<Vector2> clicksTopLeft) {
+  commands_.clear();
+  clicks_ = std::move(clicksTopLeft);
+  color_ = Color::white();
+  matrix_ = Matrix4x4::identity();
+  skin_ = defaultSkin_;
+}
+
+GuiCommand GuiRecorder::base(GuiCommand::Kind k, Rect r) const {
+  GuiCommand c;
+  c.kind = k;
+  c.rect = r;
+  c.color = color_;
+  c.matrix = matrix_;
+  return c;
+}
+
+bool GuiRecorder::hit(Rect r) const {
+  Matrix4x4 inv = matrix_.inverse();
+  for (Vector2 p : clicks_) {
+    Vector3 local = inv.MultiplyPoint3x4({p.x, p.y, 0});
+    if (r.Contains({local.x, local.y})) return true;
+  }
+  return false;
+}
+
+void GuiRecorder::label(Rect r, std::string_view text, const GUIStyle* style) {
+  GuiCommand c = base(GuiCommand::Kind::Label, r);
+  c.text = text;
+  c.style = style ? *style : skin_.label;
+  commands_.push_back(std::move(c));
+}
+
+bool GuiRecorder::button(Rect r, std::string_view text, const Texture* tex, const GUIStyle* style) {
+  GuiCommand c = base(GuiCommand::Kind::Button, r);
+  c.text = text;
+  if (tex) c.texture = *tex;
+  c.style = style ? *style : skin_.button;
+  c.pressed = hit(r);
+  bool pressed = c.pressed;
+  commands_.push_back(std::move(c));
+  return pressed;
+}
+
+void GuiRecorder::box(Rect r, std::string_view text, const GUIStyle* style) {
+  GuiCommand c = base(GuiCommand::Kind::Box, r);
+  c.text = text;
+  c.style = style ? *style : skin_.box;
+  commands_.push_back(std::move(c));
+}
+
+void GuiRecorder::texture(Rect r, const Texture& t, ScaleMode mode, const Rect* texCoords) {
+  GuiCommand c = base(GuiCommand::Kind::Texture, r);
+  c.texture = t;
+  c.scaleMode = mode;
+  if (texCoords) {
+    c.texCoords = *texCoords;
+    c.hasTexCoords = true;
+  }
+  commands_.push_back(std::move(c));
+}
+
+void GuiRecorder::setColor(Color col) {
+  color_ = col;
+  commands_.push_back(base(GuiCommand::Kind::Color, {}));
+}
+
+void GuiRecorder::setMatrix(const Matrix4x4& m) {
+  matrix_ = m;
+  commands_.push_back(base(GuiCommand::Kind::Matrix, {}));
+}
+
+void GuiRecorder::setSkin(const GUISkin& s) {
+  skin_ = s;
+  GuiCommand c = base(GuiCommand::Kind::Skin, {});
+  c.style = s.label;
+  commands_.push_back(std::move(c));
+}
+
+std::vector<std::string> GuiRecorder::texts() const {
+  std::vector<std::string> out;
+  for (auto& c : commands_)
+    if (c.kind == GuiCommand::Kind::Label || c.kind == GuiCommand::Kind::Button || c.kind == GuiCommand::Kind::Box)
+      out.push_back(c.text);
+  return out;
+}
+
+static GuiRecorder& rec() { return World::require().gui(); }
+
+void GUI::Label(Rect r, std::string_view t) { rec().label(r, t, nullptr); }
+void GUI::Label(Rect r, std::string_view t, const GUIStyle& s) { rec().label(r, t, &s); }
+bool GUI::Button(Rect r, std::string_view t) { return rec().button(r, t, nullptr, nullptr); }
+bool GUI::Button(Rect r, std::string_view t, const GUIStyle& s) { return rec().button(r, t, nullptr, &s); }
+bool GUI::Button(Rect r, const Texture& tex) { return rec().button(r, "", &tex, nullptr); }
+void GUI::Box(Rect r, std::string_view t) { rec().box(r, t, nullptr); }
+void GUI::DrawTexture(Rect r, const Texture& tex, ScaleMode mode) { rec().texture(r, tex, mode, nullptr); }
+void GUI::DrawTextureWithTexCoords(Rect r, const Texture& tex, Rect tc) { rec().texture(r, tex, ScaleMode::StretchToFill, &tc); }
+Color GUI::color() { return rec().color(); }
+void GUI::setColor(Color c) { rec().setColor(c); }
+Matrix4x4 GUI::matrix() { return rec().matrix(); }
+void GUI::setMatrix(const Matrix4x4& m) { rec().setMatrix(m); }
+GUISkin& GUI::skin() { return rec().skin(); }
+void GUI::setSkin(const GUISkin& s) { rec().setSkin(s); }
+
+void GUIUtility::RotateAroundPivot(float angle, Vector2 pivot) {
+  // In y-down GUI space a positive angle turns clockwise on screen.
+  Matrix4x4 m = Matrix4x4::Translate({pivot.x, pivot.y, 0}) *
+                Matrix4x4::TRS({}, Quaternion::AngleAxis(angle, Vector3::forward()), Vector3::one()) *
+                Matrix4x4::Translate({-pivot.x, -pivot.y, 0});
+  GUI::setMatrix(m * GUI::matrix());
+}
+
+void GUIUtility::ScaleAroundPivot(Vector2 scale, Vector2 pivot) {
+  Matrix4x4 m = Matrix4x4::Translate({pivot.x, pivot.y, 0}) *
+                Matrix4x4::TRS({}, Quaternion::identity(), {scale.x, scale.y, 1}) *
+                Matrix4x4::Translate({-pivot.x, -pivot.y, 0});
+  GUI::setMatrix(m * GUI::matrix());
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void InputState::fingerDown(int id, Vector2 pos) { events_.push_back({Event::Down, id, pos}); }
+void InputState::fingerMove(int id, Vector2 pos) { events_.push_back({Event::Move, id, pos}); }
+void InputState::fingerUp(int id) { events_.push_back({Event::Up, id, {}}); }
+void InputState::fingerCancel(int id) { events_.push_back({Event::Cancel, id, {}}); }
+void InputState::tap(Vector2 pos, int id) {
+  fingerDown(id, pos);
+  deferredUps_.push_back(id);
+  pendingClicks_.push_back(pos);
+}
+void InputState::keyDown(std::string key) { pendingDown_.insert(std::move(key)); }
+void InputState::keyUp(std::string key) { pendingUp_.insert(std::move(key)); }
+void InputState::keyPress(std::string key) { pendingPress_.insert(std::move(key)); }
+void InputState::buttonReleased(std::string name) { pendingButtons_.insert(std::move(name)); }
+
+void InputState::beginFrame() {
+  // Fingers that ended last frame leave the list now.
+  for (auto it = fingers_.begin(); it != fingers_.end();) {
+    if (it->second.ended) {
+      order_.erase(std::remove(order_.begin(), order_.end(), it->first), order_.end());
+      it = fingers_.erase(it);
+    } else {
+      it->second.lastPos = it->second.pos;
+      ++it;
+    }
+  }
+  std::map<int, TouchPhase> phase;
+  // Taps lift one frame after they touched down, so the down frame sees Began.
+  std::vector<int> ups = std::move(deferredUps_);
+  deferredUps_.clear();
+  for (int id : ups) events_.push_back({Event::Up, id, {}});
+  std::vector<Event> evs = std::move(events_);
+  events_.clear();
+  for (const Event& e : evs) {
+    switch (e.kind) {
+      case Event::Down: {
+        if (fingers_.count(e.id) && phase.count(e.id) && phase[e.id] == TouchPhase::Began) {
+          // A second down in one frame: keep it for the next.
+          events_.push_back(e);
+          break;
+        }
+        if (phase.count(e.id) && (phase[e.id] == TouchPhase::Ended || phase[e.id] == TouchPhase::Canceled)) {
+          events_.push_back(e);
+          break;
+        }
+        fingers_[e.id] = Finger{e.pos, e.pos, false};
+        if (std::find(order_.begin(), order_.end(), e.id) == order_.end()) order_.push_back(e.id);
+        phase[e.id] = TouchPhase::Began;
+        mouse_ = e.pos;
+        break;
+      }
+      case Event::Move: {
+        auto it = fingers_.find(e.id);
+        if (it == fingers_.end() || it->second.ended) break;
+        it->second.pos = e.pos;
+        if (!phase.count(e.id)) phase[e.id] = TouchPhase::Moved;
+        mouse_ = e.pos;
+        break;
+      }
+      case Event::Up:
+      case Event::Cancel: {
+        auto it = fingers_.find(e.id);
+        if (it == fingers_.end() || it->second.ended) break;
+        if (phase.count(e.id) && phase[e.id] == TouchPhase::Began) {
+          // Lifted in the frame it touched down: let Began show first.
+          deferredUps_.push_back(e.id);
+          break;
+        }
+        it->second.ended = true;
+        phase[e.id] = e.kind == Event::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        break;
+      }
+    }
+  }
+  touches_.clear();
+  for (int id : order_) {
+    auto& f = fingers_[id];
+    Touch t;
+    t.fingerId = id;
+    t.position = f.pos;
+    t.deltaPosition = f.pos - f.lastPos;
+    auto p = phase.find(id);
+    if (p != phase.end()) {
+      t.phase = p->second;
+      if (t.phase == TouchPhase::Moved && t.deltaPosition == Vector2{}) t.phase = TouchPhase::Stationary;
+      if (t.phase == TouchPhase::Began) t.deltaPosition = {};
+    } else {
+      t.phase = TouchPhase::Stationary;
+    }
+    touches_.push_back(t);
+  }
+  pressed_.clear();
+  released_.clear();
+  for (auto& k : pendingPress_) pressed_.insert(k);
+  for (auto& k : pendingDown_) {
+    if (!held_.count(k)) pressed_.insert(k);
+    held_.insert(k);
+  }
+  for (auto& k : pendingUp_) {
+    if (held_.erase(k)) released_.insert(k);
+  }
+  pendingPress_.clear();
+  pendingDown_.clear();
+  pendingUp_.clear();
+  buttonsUp_ = std::move(pendingButtons_);
+  pendingButtons_.clear();
+  clicks_ = std::move(pendingClicks_);
+  pendingClicks_.clear();
+}
+
+int Input::touchCount() { return World::require().input().touchCount(); }
+Touch Input::GetTouch(int i) { return World::require().input().touch(i); }
+Vector3 Input::acceleration() { return World::require().input().acceleration(); }
+bool Input::GetKeyDown(std::string_view k) { return World::require().input().keyDownThisFrame(k); }
+bool Input::GetKey(std::string_view k) { return World::require().input().key(k); }
+bool Input::GetKeyUp(std::string_view k) { return World::require().input().keyUpThisFrame(k); }
+bool Input::GetButtonUp(std::string_view n) { return World::require().input().buttonUp(n); }
+Vector2 Input::mousePosition() { return World::require().input().mousePosition(); }
+
+bool Cursor::visible() { return World::require().input().cursorVisible; }
+void Cursor::setVisible(bool v) { World::require().input().cursorVisible = v; }
+CursorLockMode Cursor::lockState() { return World::require().input().cursorLock; }
+void Cursor::setLockState(CursorLockMode m) { World::require().input().cursorLock = m; }
+
+}  // namespace engine

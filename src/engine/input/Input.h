@@ -1,0 +1,109 @@
+#pragma once
+// Input for the frame: the touch list with its five phases, device acceleration, keys, named
+// on-screen buttons, pointer and cursor. Fed by the window (SDL) or by an input script; the engine
+// turns the events of a frame into phases in the frame's input step.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       ///< pixels, origin bottom-left, y up
+  Vector2 deltaPosition;  ///< since the last frame
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+enum class CursorLockMode { None, Locked, Confined };
+
+class InputState {
+ public:
+  // --- Feeding (window or script), applied at the next input step ---
+  void fingerDown(int id, Vector2 pos);
+  void fingerMove(int id, Vector2 pos);
+  void fingerUp(int id);
+  void fingerCancel(int id);
+  /// Down now, up at the following input step: a tap.
+  void tap(Vector2 pos, int id = 0);
+  /// A click of real finger or mouse events (which arrive separately): reaches the buttons only.
+  void click(Vector2 pos) { pendingClicks_.push_back(pos); }
+  void setAcceleration(Vector3 g) { acceleration_ = g; }
+  void keyDown(std::string key);
+  void keyUp(std::string key);
+  /// Pressed for exactly one frame.
+  void keyPress(std::string key);
+  /// A named on-screen button released this frame.
+  void buttonReleased(std::string name);
+  void setMousePosition(Vector2 p) { mouse_ = p; }
+
+  /// The input step: derive this frame's phases from what arrived since the last one.
+  void beginFrame();
+
+  // --- Queries ---
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  Vector3 acceleration() const { return acceleration_; }
+  bool key(std::string_view k) const { return held_.count(std::string(k)) > 0; }
+  bool keyDownThisFrame(std::string_view k) const { return pressed_.count(std::string(k)) > 0; }
+  bool keyUpThisFrame(std::string_view k) const { return released_.count(std::string(k)) > 0; }
+  bool buttonUp(std::string_view name) const { return buttonsUp_.count(std::string(name)) > 0; }
+  /// Pointer position: the mouse, or the latest touch on touch screens.
+  Vector2 mousePosition() const { return mouse_; }
+  /// Taps and clicks of this frame, in touch coordinates (GUI buttons and UI widgets hit-test them).
+  const std::vector<Vector2>& clicks() const { return clicks_; }
+
+  bool cursorVisible = true;
+  CursorLockMode cursorLock = CursorLockMode::None;
+
+ private:
+  struct Event {
+    enum Kind { Down, Move, Up, Cancel } kind;
+    int id;
+    Vector2 pos;
+  };
+  struct Finger {
+    Vector2 pos, lastPos;
+    bool ended = false;
+  };
+  std::vector<Event> events_;
+  std::vector<int> deferredUps_;
+  std::map<int, Finger> fingers_;
+  std::vector<int> order_;  ///< fingers in the order they touched down
+  std::vector<Touch> touches_;
+  Vector3 acceleration_{0, 0, -1};
+  std::set<std::string> held_, pressed_, released_, buttonsUp_;
+  std::set<std::string> pendingDown_, pendingUp_, pendingPress_, pendingButtons_;
+  Vector2 mouse_;
+  std::vector<Vector2> clicks_, pendingClicks_;
+};
+
+/// Static access for behaviours (the touch-controls package and the engine's input).
+struct Input {
+  static int touchCount();
+  static Touch GetTouch(int i);
+  static Vector3 acceleration();
+  static bool GetKeyDown(std::string_view key);
+  static bool GetKey(std::string_view key);
+  static bool GetKeyUp(std::string_view key);
+  /// The touch-controls package's "button released" query for named on-screen buttons.
+  static bool GetButtonUp(std::string_view name);
+  static Vector2 mousePosition();
+};
+
+struct Cursor {
+  static bool visible();
+  static void setVisible(bool v);
+  static CursorLockMode lockState();
+  static void setLockState(CursorLockMode m);
+};
+
+}  // namespace engine

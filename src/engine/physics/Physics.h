@@ -1,0 +1,64 @@
+#pragma once
+// Scene queries and contacts, for behaviours.
+#include <limits>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+class Transform;
+
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;  ///< unit length
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct RaycastHit {
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody() const;
+  Transform* transform() const;  ///< the collider's object (its body's object if it has one)
+  GameObject* gameObject() const;
+};
+
+struct ContactPoint {
+  Vector3 point;
+  Vector3 normal;  ///< points from the other collider toward this one
+  float separation = 0;
+};
+
+/// What a contact hook receives: the other side of the contact.
+struct Collision {
+  GameObject* gameObject = nullptr;  ///< the other body's object, or the other collider's
+  Collider* collider = nullptr;      ///< the other collider
+  Rigidbody* rigidbody = nullptr;    ///< the other body, if any
+  Vector3 relativeVelocity;
+  std::vector<ContactPoint> contacts;
+  Transform* transform() const;
+};
+
+struct Physics {
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  /// Nearest hit along the ray; triggers are not hit.
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity);
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+  /// Every hit, nearest first.
+  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
+  /// Colliders (triggers included) touching or inside the sphere.
+  static std::vector<Collider*> OverlapSphere(Vector3 center, float radius);
+  static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  static Vector3 gravity();
+  static void setGravity(Vector3 g);
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+// The Bullet side of bodies and colliders, shared by PhysicsWorld, Rigidbody and Collider. Game code
+// never includes this.
+//
+// Layout in Bullet:
+//   - a Rigidbody is one btRigidBody whose shape is a compound of its solid colliders (on its object
+//     and on descendants without a body of their own); its centre of mass is its object's origin;
+//   - every other collider (static scenery, triggers, heightfields) is its own btCollisionObject,
+//     placed from its object's transform before each step; triggers and heightfields under a body
+//     follow that body this way.
+// Which pairs may touch is decided in one place, PairFilter; the collision groups below only serve
+// queries (rays see solids, overlaps see solids and triggers).
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class World;
+struct BodyState;
+struct ColliderState;
+struct PhysicsImpl;
+
+inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Query groups. Every object's mask is all bits, so a query's group always passes.
+constexpr int kGroupSolid = 1;
+constexpr int kGroupTrigger = 2;
+constexpr int kGroupQuery = 64;
+constexpr int kMaskAll = -1;
+
+/// User pointer of every Bullet object we create.
+struct PhysHandle {
+  BodyState* body = nullptr;          ///< the body this object is, or the body it follows
+  ColliderState* collider = nullptr;  ///< set for a collider's own object
+};
+
+/// What a collider's Bullet shape was built from; a change rebuilds the shape.
+struct ShapeKey {
+  std::array<float, 12> v{};
+  const void* source = nullptr;  ///< the terrain component for heightfields
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderState {
+  Collider* owner = nullptr;
+  PhysicsImpl* impl = nullptr;  ///< set while registered with a physics world
+  uint64_t id = 0;              ///< registration order, for deterministic iteration
+  bool needsResolve = false;
+
+  // Shape, in the collider object's frame: `offset` places it (scaled centre, heightfield middle).
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<float> heightData;  ///< heightfield samples; Bullet keeps a pointer to them
+  btTransform offset = btTransform::getIdentity();
+  ShapeKey key;
+  bool built = false;
+  bool trigger = false;  ///< as built
+  bool terrain = false;
+
+  // Where it lives: a member of `body`'s compound, or its own object.
+  BodyState* body = nullptr;
+  int childIndex = -1;
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+  PhysHandle handle;
+  const Transform* parentSeen = nullptr;  ///< its object's parent when resolved (re-parenting)
+  Vector3 lastPos;
+  Quaternion lastRot;
+};
+
+struct BodyState {
+  Rigidbody* owner = nullptr;
+  PhysicsImpl* impl = nullptr;  ///< set while registered with a physics world
+  uint64_t id = 0;
+  bool inWorld = false;  ///< in the dynamics world (never while `dirty`)
+  bool dirty = true;     ///< the compound must be rebuilt before the next step or query
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderState*> members;  ///< solid colliders, in compound child order
+  PhysHandle handle;
+
+  // Velocities kept while the body is out of the world (inactive object).
+  Vector3 storedVelocity, storedAngularVelocity;
+  // The transform pose last written or read, to notice moves made by game code.
+  Vector3 lastPos;
+  Quaternion lastRot;
+  Vector3 preStepVelocity;  ///< linear velocity before the last step (relative velocity of impacts)
+
+  struct Settings {
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool useGravity = false, isKinematic = false, freezeRotation = false;
+    RigidbodyConstraints constraints;
+    bool operator==(const Settings& o) const;
+  };
+  Settings applied;
+  bool kinematic() const { return applied.isKinematic; }
+  bool registered() const { return impl != nullptr; }
+};
+
+/// Decides which pairs of objects generate contacts, before Bullet pairs them.
+struct PairFilter : btOverlapFilterCallback {
+  PhysicsImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+/// One side of a contact found after a step.
+struct ContactSide {
+  ColliderState* collider = nullptr;
+  BodyState* body = nullptr;
+};
+
+struct PhysicsImpl {
+  explicit PhysicsImpl(World& w);
+  ~PhysicsImpl();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  Vector3 gravity{0, -9.81f, 0};
+
+  uint64_t nextId = 1;
+  std::vector<BodyState*> bodies;        ///< registered, in registration order
+  std::vector<ColliderState*> colliders;  ///< registered, in registration order
+  std::vector<ColliderState*> pendingResolve;
+  bool topologyDirty = false;
+
+  /// Ignored collider pairs (by id, smaller first); lost when either collider leaves the world.
+  std::map<std::pair<uint64_t, uint64_t>, std::pair<ColliderState*, ColliderState*>> ignores;
+  /// The same pairs as Bullet objects, rebuilt whenever colliders change objects.
+  std::set<std::pair<uintptr_t, uintptr_t>> ignoredObjects;  ///< object addresses, lower first
+  bool ignoresDirty = false;
+
+  /// Collider pairs in contact after the last step (ids, smaller first).
+  std::set<std::pair<uint64_t, uint64_t>> touching;
+
+  // --- membership ---
+  void registerBody(BodyState& bs);
+  void unregisterBody(BodyState& bs);
+  void registerCollider(ColliderState& cs);
+  void unregisterCollider(ColliderState& cs);
+  void queueResolve(ColliderState& cs);
+  void markDirty(BodyState& bs);
+  /// Resolves colliders, rebuilds compounds and ignore lists: call before a step or a query.
+  void ensureTopology();
+
+  // --- per step ---
+  void detectChanges();
+  void pushPoses();
+  void pullPoses();
+
+  // --- helpers ---
+  BodyState* bodyFor(const Collider& c) const;
+  void resolve(ColliderState& cs);
+  void rebuildShape(ColliderState& cs);
+  ShapeKey shapeKey(const Collider& c) const;
+  void rebuildCompound(BodyState& bs);
+  void applySettings(BodyState& bs);
+  /// Applies the body's public fields when game code changed them since the last look.
+  void refreshSettings(BodyState& bs);
+  void addToWorld(BodyState& bs);
+  void removeFromWorld(BodyState& bs);
+  void addObject(ColliderState& cs);
+  void removeObject(ColliderState& cs);
+  void placeObject(ColliderState& cs);
+  btTransform childTransform(const BodyState& bs, const ColliderState& cs) const;
+  void rebuildIgnoredObjects();
+  void dropIgnores(const ColliderState& cs);
+  const btCollisionObject* bulletObject(const ColliderState& cs) const;
+  /// The collider and body behind a contact or query result on `obj` (child index for compounds).
+  ContactSide sideOf(const btCollisionObject* obj, int childIndex) const;
+};
+
+/// World pose of a transform as Bullet's transform (no scale).
+btTransform worldPose(const Transform& t);
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+// Ray casts, sphere overlaps, ignored pairs and the pair filter.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+/// Rays of infinite length stop here: far beyond any scene, short enough for float precision.
+constexpr float kMaxRayLength = 100000.0f;
+
+std::pair<uintptr_t, uintptr_t> objectPair(const btCollisionObject* a, const btCollisionObject* b) {
+  auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+}
+
+const PhysHandle* handleOf(const btCollisionObject* o) { return static_cast<const PhysHandle*>(o->getUserPointer()); }
+
+/// Collects ray hits with the compound child they struck.
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    const btCollisionObject* object;
+    int child;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  explicit RayCollector(bool all) : all_(all) {
+    m_collisionFilterGroup = kGroupQuery;
+    m_collisionFilterMask = kGroupSolid;  // triggers are not hit
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Hit h{r.m_collisionObject, child, r.m_hitFraction, n};
+    m_collisionObject = r.m_collisionObject;
+    if (all_) {
+      hits.push_back(h);
+      return m_closestHitFraction;  // keep the full length: every hit is wanted
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    hits.assign(1, h);
+    return r.m_hitFraction;
+  }
+  std::vector<Hit> hits;
+
+ private:
+  bool all_;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(const PhysicsImpl& impl, const btCollisionObject* probe) : impl_(impl), probe_(probe) {
+    m_collisionFilterGroup = kGroupQuery;
+    m_collisionFilterMask = kGroupSolid | kGroupTrigger;
+  }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    bool firstIsProbe = w0->getCollisionObject() == probe_;
+    const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+    int index = firstIsProbe ? i1 : i0;
+    if (index < 0) index = other->m_index;
+    ContactSide side = impl_.sideOf(other->getCollisionObject(), index);
+    if (side.collider) found.push_back(side.collider);
+    return 0;
+  }
+  std::vector<ColliderState*> found;
+
+ private:
+  const PhysicsImpl& impl_;
+  const btCollisionObject* probe_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- pair rules
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const PhysHandle* h0 = handleOf(o0);
+  const PhysHandle* h1 = handleOf(o1);
+  if (!h0 || !h1) return true;
+  BodyState* b0 = h0->body;
+  BodyState* b1 = h1->body;
+  if (b0 && b0 == b1) return false;  // parts of one body never touch each other
+  // A body with no solid collider only touches through its triggers.
+  if (!h0->collider && b0->members.empty()) return false;
+  if (!h1->collider && b1->members.empty()) return false;
+  bool trigger0 = h0->collider && h0->collider->trigger;
+  bool trigger1 = h1->collider && h1->collider->trigger;
+  bool dynamic0 = b0 && !b0->kinematic();
+  bool dynamic1 = b1 && !b1->kinematic();
+  if (!dynamic0 && !dynamic1) {
+    // Static and kinematic pieces do not collide with each other; a trigger still notices a
+    // kinematic body (or a trigger on one) entering it.
+    if (!(trigger0 || trigger1) || (!b0 && !b1)) return false;
+  }
+  return impl->ignoredObjects.count(objectPair(o0, o1)) == 0;
+}
+
+const btCollisionObject* PhysicsImpl::bulletObject(const ColliderState& cs) const {
+  if (cs.body) return cs.body->inWorld ? cs.body->body.get() : nullptr;
+  return cs.objectInWorld ? cs.object.get() : nullptr;
+}
+
+ContactSide PhysicsImpl::sideOf(const btCollisionObject* obj, int childIndex) const {
+  const PhysHandle* h = handleOf(obj);
+  if (!h) return {};
+  if (h->collider) return {h->collider, h->body};
+  BodyState* bs = h->body;
+  if (!bs) return {};
+  if (childIndex >= 0 && childIndex < static_cast<int>(bs->members.size())) return {bs->members[childIndex], bs};
+  if (bs->members.size() == 1) return {bs->members[0], bs};
+  return {};
+}
+
+// ---------------------------------------------------------------- ignored pairs
+
+void PhysicsImpl::dropIgnores(const ColliderState& cs) {
+  for (auto it = ignores.begin(); it != ignores.end();) {
+    if (it->first.first == cs.id || it->first.second == cs.id) {
+      it = ignores.erase(it);
+      ignoresDirty = true;
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsImpl::rebuildIgnoredObjects() {
+  ignoresDirty = false;
+  auto previous = std::move(ignoredObjects);
+  ignoredObjects.clear();
+  for (auto& [ids, pair] : ignores) {
+    const btCollisionObject* a = bulletObject(*pair.first);
+    const btCollisionObject* b = bulletObject(*pair.second);
+    if (a && b && a != b) ignoredObjects.insert(objectPair(a, b));
+  }
+  btOverlappingPairCache* cache = dynamics.getPairCache();
+  // Newly ignored pairs lose their contacts now.
+  for (auto& [x, y] : ignoredObjects) {
+    if (previous.count({x, y})) continue;
+    auto* a = reinterpret_cast<btCollisionObject*>(x);
+    auto* b = reinterpret_cast<btCollisionObject*>(y);
+    if (a->getBroadphaseHandle() && b->getBroadphaseHandle() &&
+        cache->findPair(a->getBroadphaseHandle(), b->getBroadphaseHandle()))
+      cache->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(), &dispatcher);
+  }
+  // Pairs no longer ignored are paired again when their boxes overlap (the broadphase only looks
+  // again when something moves).
+  for (auto& [x, y] : previous) {
+    if (ignoredObjects.count({x, y})) continue;
+    auto* a = reinterpret_cast<btCollisionObject*>(x);
+    auto* b = reinterpret_cast<btCollisionObject*>(y);
+    bool aLive = false, bLive = false;
+    for (BodyState* bs : bodies) {
+      if (bs->inWorld && bs->body.get() == a) aLive = true;
+      if (bs->inWorld && bs->body.get() == b) bLive = true;
+    }
+    for (ColliderState* cs : colliders) {
+      if (cs->objectInWorld && cs->object.get() == a) aLive = true;
+      if (cs->objectInWorld && cs->object.get() == b) bLive = true;
+    }
+    if (!aLive || !bLive) continue;  // a freed object: its pairs went with it
+    btBroadphaseProxy* pa = a->getBroadphaseHandle();
+    btBroadphaseProxy* pb = b->getBroadphaseHandle();
+    if (pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
+      cache->addOverlappingPair(pa, pb);
+  }
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  PhysicsImpl& I = *impl_;
+  ColliderState* sa = a.state();
+  ColliderState* sb = b.state();
+  // Only colliders in the live scene can be exempted; leaving the world ends the exemption.
+  if (&a == &b || !sa || !sb || sa->impl != &I || sb->impl != &I) return;
+  auto key = sa->id < sb->id ? std::make_pair(sa->id, sb->id) : std::make_pair(sb->id, sa->id);
+  if (ignore) {
+    if (I.ignores.count(key)) return;
+    I.ignores[key] = {sa, sb};
+  } else if (I.ignores.erase(key) == 0) {
+    return;
+  }
+  I.ignoresDirty = true;
+  I.topologyDirty = true;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+RaycastHit makeHit(const PhysicsImpl& I, const RayCollector::Hit& h, Vector3 origin, Vector3 dir, float length) {
+  RaycastHit out;
+  out.distance = h.fraction * length;
+  out.point = origin + dir * out.distance;
+  out.normal = fromBt(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+  ContactSide side = I.sideOf(h.object, h.child);
+  out.collider = side.collider ? side.collider->owner : nullptr;
+  return out;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) {
+  PhysicsImpl& I = *impl_;
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
+  I.ensureTopology();
+  float length = std::min(maxDistance, kMaxRayLength);
+  RayCollector cb(false);
+  I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  if (cb.hits.empty()) return false;
+  RaycastHit h = makeHit(I, cb.hits[0], origin, dir, length);
+  if (!h.collider) return false;
+  if (hit) *hit = h;
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance) {
+  PhysicsImpl& I = *impl_;
+  std::vector<RaycastHit> out;
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3::zero() || !(maxDistance > 0)) return out;
+  I.ensureTopology();
+  float length = std::min(maxDistance, kMaxRayLength);
+  RayCollector cb(true);
+  I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  std::vector<std::pair<uint64_t, RaycastHit>> hits;
+  for (auto& h : cb.hits) {
+    RaycastHit r = makeHit(I, h, origin, dir, length);
+    if (r.collider) hits.emplace_back(r.collider->state()->id, r);
+  }
+  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  for (auto& [id, r] : hits) out.push_back(r);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius) {
+  PhysicsImpl& I = *impl_;
+  std::vector<Collider*> out;
+  if (!(radius >= 0) || !std::isfinite(radius)) return out;
+  I.ensureTopology();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  OverlapCollector cb(I, &probe);
+  I.dynamics.contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  for (ColliderState* cs : cb.found) out.push_back(cs->owner);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// Scene-data names and fields of the physics components and the terrain.
+#include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Terrain.h"
+
+namespace engine {
+
+void Rigidbody::Reflect(Fields<Rigidbody>& f) {
+  f.Field("mass", &Rigidbody::mass);
+  f.Field("drag", &Rigidbody::drag);
+  f.Field("angularDrag", &Rigidbody::angularDrag);
+  f.Field("useGravity", &Rigidbody::useGravity);
+  f.Field("isKinematic", &Rigidbody::isKinematic);
+  f.Field("freezeRotation", &Rigidbody::freezeRotation);
+}
+
+void Collider::Reflect(Fields<Collider>& f) {
+  f.Field("enabled", &Collider::enabled);
+  f.Field("isTrigger", &Collider::isTrigger);
+  f.Field("center", &Collider::center);
+}
+
+void BoxCollider::Reflect(Fields<BoxCollider>& f) {
+  f.Inherit<Collider>();
+  f.Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Reflect(Fields<SphereCollider>& f) {
+  f.Inherit<Collider>();
+  f.Field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::Reflect(Fields<CapsuleCollider>& f) {
+  f.Inherit<Collider>();
+  f.Field("radius", &CapsuleCollider::radius);
+  f.Field("height", &CapsuleCollider::height);
+  f.Field("direction", &CapsuleCollider::direction);
+}
+
+void TerrainCollider::Reflect(Fields<TerrainCollider>& f) { f.Inherit<Collider>(); }
+
+void Terrain::Reflect(Fields<Terrain>& f) {
+  f.Field("size", &Terrain::size);
+  f.Field("resolution", &Terrain::resolution);
+  f.Field("heights", &Terrain::heights);
+  f.Field("seed", &Terrain::seed);
+  f.Field("roughness", &Terrain::roughness);
+  f.Field("flatRadius", &Terrain::flatRadius);
+  f.Field("lowColor", &Terrain::lowColor);
+  f.Field("highColor", &Terrain::highColor);
+}
+
+CORVANE_COMPONENT(Rigidbody)
+CORVANE_COMPONENT(BoxCollider)
+CORVANE_COMPONENT(SphereCollider)
+CORVANE_COMPONENT(CapsuleCollider)
+CORVANE_COMPONENT(TerrainCollider)
+CORVANE_COMPONENT(Terrain)
+
+/// The engine is a static library: PhysicsWorld calls this so the linker keeps this file, and with
+/// it the registrations above.
+void linkPhysicsRegistration() {}
+
+}  // namespace engine

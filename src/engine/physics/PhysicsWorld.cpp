@@ -1,0 +1,506 @@
+// The Bullet world: membership of bodies and colliders, and the step with its transform sync.
+// Queries live in PhysicsQueries.cpp, contact hooks in PhysicsContacts.cpp, shapes in
+// PhysicsShapes.cpp.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+void linkPhysicsRegistration();  // PhysicsRegistration.cpp
+
+namespace {
+
+constexpr float kMinMass = 1e-7f;
+constexpr float kFriction = 0.6f;
+// Bullet's defaults (0.8 m/s, 1 rad/s) would stop slow floating bodies; these let a body sleep only
+// when it has all but stopped.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+/// Per-second drag as Bullet's damping, the fraction of velocity lost per second: dv/dt = -drag × v
+/// gives v × e^(-drag × t), so the fraction is 1 - e^(-drag). Drag 0 is no damping; at small steps
+/// this matches the usual per-step factor 1 - drag × dt.
+btScalar dampingFromDrag(float drag) {
+  if (!(drag > 0)) return 0;
+  return static_cast<btScalar>(1.0 - std::exp(-static_cast<double>(drag)));
+}
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+BodyState::Settings readSettings(const Rigidbody& rb) {
+  BodyState::Settings s;
+  s.mass = rb.mass;
+  s.drag = rb.drag;
+  s.angularDrag = rb.angularDrag;
+  s.useGravity = rb.useGravity;
+  s.isKinematic = rb.isKinematic;
+  s.freezeRotation = rb.freezeRotation;
+  s.constraints = rb.constraints;
+  return s;
+}
+
+}  // namespace
+
+bool BodyState::Settings::operator==(const Settings& o) const {
+  const auto& a = constraints;
+  const auto& b = o.constraints;
+  return mass == o.mass && drag == o.drag && angularDrag == o.angularDrag && useGravity == o.useGravity &&
+         isKinematic == o.isKinematic && freezeRotation == o.freezeRotation &&
+         a.freezePositionX == b.freezePositionX && a.freezePositionY == b.freezePositionY &&
+         a.freezePositionZ == b.freezePositionZ && a.freezeRotationX == b.freezeRotationX &&
+         a.freezeRotationY == b.freezeRotationY && a.freezeRotationZ == b.freezeRotationZ;
+}
+
+btTransform worldPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+
+// ---------------------------------------------------------------- PhysicsImpl
+
+PhysicsImpl::PhysicsImpl(World& w) : world(w) {
+  filter.impl = this;
+  dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+  dynamics.setGravity(toBt(gravity));
+}
+
+PhysicsImpl::~PhysicsImpl() {
+  // Normally every component has left already; detach any that has not, so none points back here.
+  for (BodyState* bs : bodies) {
+    removeFromWorld(*bs);
+    bs->members.clear();
+    bs->impl = nullptr;
+  }
+  for (ColliderState* cs : colliders) {
+    removeObject(*cs);
+    cs->body = nullptr;
+    cs->needsResolve = false;
+    cs->impl = nullptr;
+  }
+}
+
+void PhysicsImpl::registerBody(BodyState& bs) {
+  Rigidbody& rb = *bs.owner;
+  bs.impl = this;
+  bs.id = nextId++;
+  bodies.push_back(&bs);
+  if (!bs.body) {
+    bs.compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, bs.compound.get(), btVector3(1, 1, 1));
+    bs.body = std::make_unique<btRigidBody>(info);
+    bs.handle.body = &bs;
+    bs.body->setUserPointer(&bs.handle);
+  }
+  const Transform& t = rb.transform();
+  btTransform pose = worldPose(t);
+  bs.body->setWorldTransform(pose);
+  bs.body->setInterpolationWorldTransform(pose);
+  bs.lastPos = t.position();
+  bs.lastRot = t.rotation();
+  bs.body->setLinearVelocity(toBt(bs.storedVelocity));
+  bs.body->setAngularVelocity(toBt(bs.storedAngularVelocity));
+  bs.body->clearForces();
+  applySettings(bs);  // mass is right at once, for forces added before the first step
+  bs.dirty = true;
+  topologyDirty = true;
+  // Colliders below may now belong to this body instead of an ancestor's or the static scenery.
+  std::vector<const Transform*> stack{&t};
+  while (!stack.empty()) {
+    const Transform* x = stack.back();
+    stack.pop_back();
+    for (Collider* c : x->gameObject().GetComponents<Collider>())
+      if (c->state()->impl == this) queueResolve(*c->state());
+    for (const Transform* ch : x->children()) stack.push_back(ch);
+  }
+}
+
+void PhysicsImpl::unregisterBody(BodyState& bs) {
+  if (bs.impl != this) return;
+  bs.storedVelocity = fromBt(bs.body->getLinearVelocity());
+  bs.storedAngularVelocity = fromBt(bs.body->getAngularVelocity());
+  removeFromWorld(bs);
+  for (ColliderState* m : bs.members) {
+    m->body = nullptr;
+    m->childIndex = -1;
+    queueResolve(*m);
+  }
+  bs.members.clear();
+  // Drop the old compound: its children belong to colliders that may go away while we wait.
+  auto empty = std::make_unique<btCompoundShape>(true, 0);
+  bs.body->setCollisionShape(empty.get());
+  bs.compound = std::move(empty);
+  for (ColliderState* cs : colliders)
+    if (cs->handle.body == &bs) {
+      removeObject(*cs);
+      cs->handle.body = nullptr;
+      queueResolve(*cs);
+    }
+  eraseValue(bodies, &bs);
+  bs.impl = nullptr;
+  bs.dirty = true;
+  ignoresDirty = true;
+  topologyDirty = true;
+}
+
+void PhysicsImpl::registerCollider(ColliderState& cs) {
+  cs.impl = this;
+  cs.id = nextId++;
+  colliders.push_back(&cs);
+  queueResolve(cs);
+}
+
+void PhysicsImpl::unregisterCollider(ColliderState& cs) {
+  if (cs.impl != this) return;
+  if (cs.body) {
+    eraseValue(cs.body->members, &cs);
+    markDirty(*cs.body);
+    cs.body = nullptr;
+    cs.childIndex = -1;
+  }
+  removeObject(cs);
+  cs.handle.body = nullptr;
+  if (cs.needsResolve) {
+    eraseValue(pendingResolve, &cs);
+    cs.needsResolve = false;
+  }
+  dropIgnores(cs);
+  eraseValue(colliders, &cs);
+  cs.impl = nullptr;
+}
+
+void PhysicsImpl::queueResolve(ColliderState& cs) {
+  if (!cs.needsResolve) {
+    cs.needsResolve = true;
+    pendingResolve.push_back(&cs);
+  }
+  topologyDirty = true;
+}
+
+void PhysicsImpl::markDirty(BodyState& bs) {
+  // A dirty body stays out of Bullet until rebuilt, so no Bullet structure holds its old shapes.
+  removeFromWorld(bs);
+  bs.dirty = true;
+  topologyDirty = true;
+}
+
+BodyState* PhysicsImpl::bodyFor(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) {
+      BodyState* s = rb->state();
+      return s && s->impl == this ? s : nullptr;
+    }
+  return nullptr;
+}
+
+void PhysicsImpl::resolve(ColliderState& cs) {
+  Collider& c = *cs.owner;
+  ShapeKey key = shapeKey(c);
+  bool shapeChanged = !cs.built || !(key == cs.key);
+  BodyState* nearest = bodyFor(c);
+  bool ownObject = c.isTrigger || dynamic_cast<TerrainCollider*>(&c) != nullptr;
+  BodyState* target = ownObject ? nullptr : nearest;
+  cs.parentSeen = c.transform().parent();
+
+  // Leave the old place first, so no Bullet structure refers to a shape about to be replaced.
+  if (cs.body && (cs.body != target || shapeChanged)) {
+    eraseValue(cs.body->members, &cs);
+    markDirty(*cs.body);
+    cs.body = nullptr;
+    cs.childIndex = -1;
+  }
+  if (cs.objectInWorld && (target || shapeChanged || cs.handle.body != nearest)) removeObject(cs);
+  if (shapeChanged) rebuildShape(cs);
+  ignoresDirty = true;
+  if (!cs.shape) {
+    cs.handle.body = nullptr;
+    return;  // nothing to collide with (a terrain collider without usable heights)
+  }
+  if (target) {
+    if (cs.body != target) {
+      auto& m = target->members;
+      m.insert(std::upper_bound(m.begin(), m.end(), &cs,
+                                [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; }),
+               &cs);
+      cs.body = target;
+      markDirty(*target);
+    }
+  } else {
+    cs.handle.body = nearest;
+    if (!cs.objectInWorld) addObject(cs);
+  }
+}
+
+void PhysicsImpl::ensureTopology() {
+  if (!topologyDirty) return;
+  topologyDirty = false;
+  std::vector<ColliderState*> pending = std::move(pendingResolve);
+  pendingResolve.clear();
+  std::sort(pending.begin(), pending.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+  for (ColliderState* cs : pending) {
+    cs->needsResolve = false;
+    resolve(*cs);
+  }
+  for (BodyState* bs : bodies)
+    if (bs->dirty) rebuildCompound(*bs);
+  if (ignoresDirty) rebuildIgnoredObjects();
+  topologyDirty = false;
+}
+
+void PhysicsImpl::rebuildCompound(BodyState& bs) {
+  removeFromWorld(bs);
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.members.size()));
+  for (size_t i = 0; i < bs.members.size(); ++i) {
+    ColliderState* m = bs.members[i];
+    m->childIndex = static_cast<int>(i);
+    compound->addChildShape(childTransform(bs, *m), m->shape.get());
+  }
+  bs.body->setCollisionShape(compound.get());
+  bs.compound = std::move(compound);
+  bs.dirty = false;
+  applySettings(bs);
+  addToWorld(bs);
+}
+
+void PhysicsImpl::applySettings(BodyState& bs) {
+  Rigidbody& rb = *bs.owner;
+  btRigidBody& b = *bs.body;
+  BodyState::Settings s = readSettings(rb);
+  bs.applied = s;
+
+  btScalar mass = s.isKinematic ? 0 : std::max(s.mass, kMinMass);
+  btVector3 inertia(0, 0, 0);
+  if (!s.isKinematic) {
+    if (bs.members.empty()) {
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of radius 0.5
+    } else if (bs.members.size() == 1 && bs.compound->getNumChildShapes() == 1 &&
+               bs.compound->getChildTransform(0).getOrigin().length2() < 1e-12f &&
+               bs.compound->getChildTransform(0).getBasis() == btMatrix3x3::getIdentity()) {
+      bs.members[0]->shape->calculateLocalInertia(mass, inertia);
+    } else {
+      bs.compound->calculateLocalInertia(mass, inertia);  // the compound's bounding box
+    }
+  }
+  b.setMassProps(mass, inertia);
+  int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (s.isKinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.setActivationState(DISABLE_DEACTIVATION);
+  } else if (b.getActivationState() == DISABLE_DEACTIVATION) {
+    b.forceActivationState(ACTIVE_TAG);
+  }
+  b.setCollisionFlags(flags);
+  b.setDamping(dampingFromDrag(s.drag), dampingFromDrag(s.angularDrag));
+  b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.setGravity(s.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+  const auto& c = s.constraints;
+  b.setLinearFactor(btVector3(c.freezePositionX ? 0 : 1, c.freezePositionY ? 0 : 1, c.freezePositionZ ? 0 : 1));
+  if (s.freezeRotation)
+    b.setAngularFactor(btVector3(0, 0, 0));
+  else
+    b.setAngularFactor(btVector3(c.freezeRotationX ? 0 : 1, c.freezeRotationY ? 0 : 1, c.freezeRotationZ ? 0 : 1));
+  b.setFriction(kFriction);
+  b.setSleepingThresholds(kSleepLinear, kSleepAngular);
+  // Continuous collision for fast bodies (shots, missiles): a step longer than half the body's
+  // smallest half extent is swept, so thin targets are not tunnelled through.
+  if (!bs.members.empty()) {
+    btVector3 lo, hi;
+    bs.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * 0.5f;
+    btScalar r = std::max(btScalar(0.01), std::min({half.x(), half.y(), half.z()}));
+    b.setCcdMotionThreshold(r * 0.5f);
+    b.setCcdSweptSphereRadius(r * 0.5f);
+  } else {
+    b.setCcdMotionThreshold(0);
+  }
+  b.updateInertiaTensor();
+}
+
+void PhysicsImpl::addToWorld(BodyState& bs) {
+  if (bs.inWorld || bs.dirty) return;
+  dynamics.addRigidBody(bs.body.get(), bs.members.empty() ? 0 : kGroupSolid, kMaskAll);
+  bs.body->setGravity(bs.applied.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+  bs.inWorld = true;
+}
+
+void PhysicsImpl::removeFromWorld(BodyState& bs) {
+  if (!bs.inWorld) return;
+  dynamics.removeRigidBody(bs.body.get());
+  bs.inWorld = false;
+}
+
+void PhysicsImpl::addObject(ColliderState& cs) {
+  if (cs.objectInWorld || !cs.shape) return;
+  if (!cs.object) {
+    cs.object = std::make_unique<btCollisionObject>();
+    cs.handle.collider = &cs;
+    cs.object->setUserPointer(&cs.handle);
+  }
+  btCollisionObject& o = *cs.object;
+  o.setCollisionShape(cs.shape.get());
+  // Pieces that follow a body move every step: kinematic and never asleep. Others are static.
+  int flags = cs.handle.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.forceActivationState(cs.handle.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  o.setFriction(kFriction);
+  placeObject(cs);
+  dynamics.addCollisionObject(&o, cs.trigger ? kGroupTrigger : kGroupSolid, kMaskAll);
+  cs.objectInWorld = true;
+}
+
+void PhysicsImpl::removeObject(ColliderState& cs) {
+  if (!cs.objectInWorld) return;
+  dynamics.removeCollisionObject(cs.object.get());
+  cs.objectInWorld = false;
+}
+
+void PhysicsImpl::placeObject(ColliderState& cs) {
+  const Transform& t = cs.owner->transform();
+  // Heightfields ignore rotation and scale, as the terrain does.
+  btTransform base = cs.terrain ? btTransform(btQuaternion::getIdentity(), toBt(t.position())) : worldPose(t);
+  btTransform pose = base * cs.offset;
+  cs.object->setWorldTransform(pose);
+  cs.object->setInterpolationWorldTransform(pose);
+  cs.lastPos = t.position();
+  cs.lastRot = t.rotation();
+}
+
+btTransform PhysicsImpl::childTransform(const BodyState& bs, const ColliderState& cs) const {
+  const GameObject& self = cs.owner->gameObject();
+  if (&self == &bs.owner->gameObject()) return cs.offset;
+  return worldPose(bs.owner->transform()).inverse() * worldPose(self.transform()) * cs.offset;
+}
+
+// ---------------------------------------------------------------- per step
+
+void PhysicsImpl::detectChanges() {
+  for (ColliderState* cs : colliders) {
+    if (cs->needsResolve) continue;
+    const Collider& c = *cs->owner;
+    if (c.transform().parent() != cs->parentSeen || !(shapeKey(c) == cs->key)) queueResolve(*cs);
+  }
+  for (BodyState* bs : bodies) refreshSettings(*bs);
+}
+
+void PhysicsImpl::refreshSettings(BodyState& bs) {
+  BodyState::Settings s = readSettings(*bs.owner);
+  if (s == bs.applied) return;
+  if (s.isKinematic != bs.applied.isKinematic)
+    markDirty(bs);  // its pairs change with it: back through the world
+  else
+    applySettings(bs);
+}
+
+void PhysicsImpl::pushPoses() {
+  for (BodyState* bs : bodies) {
+    if (!bs->inWorld) continue;
+    btRigidBody& b = *bs->body;
+    const Transform& t = bs->owner->transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (!(p == bs->lastPos) || !(q == bs->lastRot)) {
+      btTransform pose(toBt(q), toBt(p));
+      b.setWorldTransform(pose);
+      // A kinematic body keeps its old interpolation pose, from which Bullet derives its velocity.
+      if (!bs->kinematic()) {
+        b.setInterpolationWorldTransform(pose);
+        b.activate(true);
+      }
+      bs->lastPos = p;
+      bs->lastRot = q;
+    }
+    // Child colliders that moved against the body (turning parts).
+    bool moved = false;
+    for (size_t i = 0; i < bs->members.size(); ++i) {
+      const ColliderState& m = *bs->members[i];
+      if (&m.owner->gameObject() == &bs->owner->gameObject()) continue;
+      btTransform ct = childTransform(*bs, m);
+      if (!(ct == bs->compound->getChildTransform(static_cast<int>(i)))) {
+        bs->compound->updateChildTransform(static_cast<int>(i), ct, false);
+        moved = true;
+      }
+    }
+    if (moved) bs->compound->recalculateLocalAabb();
+    bs->preStepVelocity = fromBt(b.getLinearVelocity());
+  }
+  for (ColliderState* cs : colliders) {
+    if (!cs->objectInWorld) continue;
+    const Transform& t = cs->owner->transform();
+    if (!(t.position() == cs->lastPos) || !(t.rotation() == cs->lastRot)) {
+      placeObject(*cs);
+      dynamics.updateSingleAabb(cs->object.get());
+    }
+  }
+}
+
+void PhysicsImpl::pullPoses() {
+  for (BodyState* bs : bodies) {
+    if (!bs->inWorld || bs->kinematic()) continue;
+    const btTransform& pose = bs->body->getWorldTransform();
+    Transform& t = bs->owner->transform();
+    t.setPosition(fromBt(pose.getOrigin()));
+    t.setRotation(fromBt(pose.getRotation()));
+    bs->lastPos = t.position();
+    bs->lastRot = t.rotation();
+  }
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<PhysicsImpl>(world)) {
+  linkPhysicsRegistration();
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float dt) {
+  if (!(dt > 0)) return;
+  PhysicsImpl& I = *impl_;
+  I.detectChanges();
+  I.ensureTopology();
+  I.pushPoses();
+  // One step of exactly dt: the engine's loop already runs at a fixed step.
+  I.dynamics.stepSimulation(dt, 0);
+  I.pullPoses();
+}
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::setGravity(Vector3 g) {
+  PhysicsImpl& I = *impl_;
+  I.gravity = g;
+  I.dynamics.setGravity(toBt(g));
+  for (BodyState* bs : I.bodies) {
+    if (!bs->applied.useGravity) continue;
+    bs->body->setGravity(toBt(g));
+    if (!bs->kinematic()) bs->body->activate(true);
+  }
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+  if (BodyState* s = rb.state(); s && !s->impl) impl_->registerBody(*s);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+  if (BodyState* s = rb.state(); s && s->impl == impl_.get()) impl_->unregisterBody(*s);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (ColliderState* s = c.state(); s && !s->impl) impl_->registerCollider(*s);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (ColliderState* s = c.state(); s && s->impl == impl_.get()) impl_->unregisterCollider(*s);
+}
+
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// The saved-settings store: 32-bit integers by string key in one SQLite table,
+// <data dir>/prefs.sqlite3. Every write is committed and synced to disk before it returns.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsStore {
+ public:
+  /// Receives each warning line, "PREFS: ..."; the default prints it to stderr.
+  using WarningSink = std::function<void(const std::string& line)>;
+
+  /// $XDG_DATA_HOME/corvane, else $HOME/.local/share/corvane; empty when neither is set.
+  static std::string defaultDataDir();
+
+  /// Opens (creating it if needed) the store in `dataDir`. Never throws for a bad file or
+  /// directory: a corrupt file is moved aside and a fresh store started; a directory that cannot be
+  /// used leaves an in-memory store that forgets its settings at exit. Either way one warning.
+  explicit PrefsStore(std::string dataDir, WarningSink sink = {});
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  /// The stored value, or `def` when the key was never written. A stored value that is not a
+  /// 32-bit integer (the file was edited) also reads as `def`, with a warning.
+  int getInt(std::string_view key, int def) const;
+  void setInt(std::string_view key, int value);
+  /// True when getInt would return the stored value rather than the default.
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  void deleteAll();
+  /// Every key with a readable value, sorted by key (byte order).
+  std::vector<std::pair<std::string, int>> list() const;
+
+  /// False when writes only live in memory (the file could not be opened or written).
+  bool persistent() const { return persistent_; }
+  const std::string& dataDir() const { return dataDir_; }
+  /// The most recent warning line, "PREFS: ...", or empty.
+  std::string lastWarning() const { return lastWarning_; }
+
+ private:
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Db = std::unique_ptr<sqlite3, DbCloser>;
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+  enum class OpenStatus { Ok, Corrupt, Unavailable };
+  struct OpenResult {
+    OpenStatus status;
+    std::string reason;
+  };
+
+  OpenResult openFile();
+  /// Creates the table if missing, then prepares the statements.
+  OpenResult createSchema();
+  OpenResult prepareStatements();
+  /// Replaces the file connection with an in-memory copy of whatever it still holds.
+  void fallBackToMemory(const std::string& why);
+  void closeDb();
+  /// Runs one write statement. If the file refuses it, the session carries on in memory (with a
+  /// warning) and the write is applied there.
+  template <class Bind>
+  void write(Stmt PrefsStore::*stmt, std::string_view what, Bind&& bind);
+  /// Looks a key up; nothing when absent or unreadable.
+  bool lookup(std::string_view key, int& value) const;
+  void warn(const std::string& message) const;
+
+  std::string dataDir_;
+  std::string path_;
+  WarningSink sink_;
+  bool persistent_ = false;
+  Db db_;  // declared before the statements: they are finalised first
+  Stmt get_, set_, delete_, deleteAll_, list_;
+  mutable std::string lastWarning_;
+  mutable std::set<std::string> warned_;  // each distinct line is reported once
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+Camera* g_currentCamera = nullptr;
+Ref<Camera> g_currentRef;
+}  // namespace
+
+void Camera::setEnabled(bool e) {
+  if (enabled == e) return;
+  enabled = e;
+  gameObject().world().refreshActive(gameObject());
+}
+
+int Camera::pixelWidth() const { return gameObject().world().screen.width; }
+int Camera::pixelHeight() const { return gameObject().world().screen.height; }
+float Camera::aspect() const {
+  int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Matrix4x4 Camera::projectionMatrix() const { return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  return Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one()).inverse();
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
+  float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  // Points behind the camera keep their direction mirrored, as a projection through the eye does.
+  float z = view.z;
+  float denom = std::fabs(z) < 1e-6f ? 1e-6f : z;
+  float nx = view.x / (denom * tanHalf * aspect());
+  float ny = view.y / (denom * tanHalf);
+  return {0.5f + nx * 0.5f, 0.5f + ny * 0.5f, z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  Vector3 v = WorldToViewportPoint(world);
+  return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+  float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float nx = (screen.x / static_cast<float>(pixelWidth())) * 2.0f - 1.0f;
+  float ny = (screen.y / static_cast<float>(pixelHeight())) * 2.0f - 1.0f;
+  Vector3 dirView{nx * tanHalf * aspect(), ny * tanHalf, 1.0f};
+  const Transform& t = transform();
+  Vector3 dir = t.rotation() * dirView;
+  return Ray(t.position() + dir.normalized() * nearClipPlane, dir);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+  float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float nx = (screen.x / static_cast<float>(pixelWidth())) * 2.0f - 1.0f;
+  float ny = (screen.y / static_cast<float>(pixelHeight())) * 2.0f - 1.0f;
+  Vector3 view{nx * tanHalf * aspect() * screen.z, ny * tanHalf * screen.z, screen.z};
+  return transform().TransformPoint(view);
+}
+
+Camera* Camera::main() {
+  World* w = World::current();
+  if (!w) return nullptr;
+  for (GameObject* g : w->objects())
+    if (g->activeInHierarchy() && !g->destroyPending() && g->CompareTag("MainCamera"))
+      for (Camera* c : g->GetComponents<Camera>())
+        if (c->enabled) return c;
+  return nullptr;
+}
+
+Camera* Camera::current() {
+  if (g_currentRef) return g_currentRef.get();
+  return main();
+}
+
+void Camera::setCurrent(Camera* c) {
+  g_currentCamera = c;
+  g_currentRef = c;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  World* w = World::current();
+  if (!w) return out;
+  for (GameObject* g : w->objects())
+    if (g->activeInHierarchy() && !g->destroyPending())
+      for (Camera* c : g->GetComponents<Camera>())
+        if (c->enabled) out.push_back(c);
+  return out;
+}
+
+void LineRenderer::SetPosition(int i, Vector3 p) {
+  if (i >= 0 && static_cast<size_t>(i) < positions.size()) positions[static_cast<size_t>(i)] = p;
+}
+Vector3 LineRenderer::GetPosition(int i) const {
+  return i >= 0 && static_cast<size_t>(i) < positions.size() ? positions[static_cast<size_t>(i)] : Vector3{};
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  ++playCount_;
+  World* w = World::current();
+  playStarted_ = w ? w->time.time : 0;
+}
+void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::onEngineEnable() {
+  if (playOnAwake && !playing_) Play();
+}
+
+namespace {
+Material g_sky{"sky_default"};
+bool g_fog = true;
+}  // namespace
+Material RenderSettings::skybox() { return g_sky; }
+void RenderSettings::setSkybox(const Material& m) { g_sky = m; }
+bool RenderSettings::fog() { return g_fog; }
+void RenderSettings::setFog(bool on) { g_fog = on; }
+
+}  // namespace engine

@@ -1,0 +1,437 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+SceneError::SceneError(std::string file, std::string jsonPath, std::string what)
+    : std::runtime_error(file + ": " + (jsonPath.empty() ? std::string("/") : jsonPath) + ": " + what),
+      file_(std::move(file)),
+      path_(std::move(jsonPath)),
+      detail_(std::move(what)) {}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneError(path, "", "cannot read the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+json parseJson(const std::string& text, const std::string& file) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    // Turn the byte offset into a line number a designer can find.
+    size_t line = 1;
+    for (size_t i = 0; i < text.size() && i < e.byte; ++i)
+      if (text[i] == '\n') ++line;
+    std::string msg = e.what();
+    auto pos = msg.find("parse error");
+    throw SceneError(file, "", "bad JSON near line " + std::to_string(line) + ": " + (pos == std::string::npos ? msg : msg.substr(pos)));
+  }
+}
+
+}  // namespace
+
+struct SceneLoader::Impl {
+  // A component whose fields are read once its whole file is built.
+  struct PendingFields {
+    Component* component;
+    const json* fields;
+    std::string file;
+    std::string path;
+    GameObject* root;  ///< the tree's top object, where relative paths start
+    bool sceneFile;
+  };
+  std::vector<PendingFields> pending;
+  std::vector<GameObject*> roots;  ///< this load's scene roots, for absolute paths
+  std::set<std::string> loadingPrefabs;
+  std::vector<std::unique_ptr<json>> docs;  ///< keep parsed documents alive while fields are read
+};
+
+SceneLoader::SceneLoader(World& world) : world_(world), assetDir_(CORVANE_ASSET_DIR), impl_(std::make_unique<Impl>()) {
+  if (const char* env = std::getenv("CORVANE_ASSETS"); env && *env) assetDir_ = env;
+}
+SceneLoader::~SceneLoader() = default;
+
+void SceneLoader::setAssetDir(std::string dir) {
+  assetDir_ = std::move(dir);
+  buildListLoaded_ = false;
+}
+
+const std::vector<std::string>& SceneLoader::buildList() {
+  if (!buildListLoaded_) {
+    buildListLoaded_ = true;
+    buildList_.clear();
+    std::string path = assetDir_ + "/scenes/build.json";
+    if (fs::exists(path)) {
+      json j = parseJson(readFile(path), path);
+      if (!j.is_array()) throw SceneError(path, "", "expected an array of scene names");
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_string()) throw SceneError(path, "/" + std::to_string(i), "expected a scene name");
+        buildList_.push_back(j[i].get<std::string>());
+      }
+    }
+  }
+  return buildList_;
+}
+
+std::string SceneLoader::resolve(const std::string& spec) {
+  if (spec.size() > 5 && spec.substr(spec.size() - 5) == ".json") return spec;
+  std::string name = spec;
+  bool numeric = !spec.empty() && spec.find_first_not_of("0123456789") == std::string::npos;
+  if (numeric) {
+    const auto& list = buildList();
+    size_t idx = std::stoul(spec);
+    if (idx >= list.size())
+      throw SceneError(assetDir_ + "/scenes/build.json", "", "no scene at build index " + spec + " (" + std::to_string(list.size()) + " scenes listed)");
+    name = list[idx];
+  }
+  // Scene names are plain names: never a way out of the scene folder.
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    throw SceneError(name, "", "not a scene name");
+  return assetDir_ + "/scenes/" + name + ".json";
+}
+
+namespace {
+
+class LoadContext : public FieldContext {
+ public:
+  LoadContext(SceneLoader& loader, World& world, const std::vector<GameObject*>& roots, GameObject* fileRoot,
+              bool sceneFile)
+      : loader_(loader), world_(world), roots_(roots), fileRoot_(fileRoot), sceneFile_(sceneFile) {}
+
+  GameObject* resolveObject(const json& v) override {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) throw FieldError("expected an object path (string) or null, got " + v.dump());
+    std::string p = v.get<std::string>();
+    if (p.rfind("prefab:", 0) == 0) {
+      try {
+        return &loader_.prefab(p.substr(7));
+      } catch (const SceneError& e) {
+        throw FieldError(std::string("cannot load the template: ") + e.what());
+      }
+    }
+    if (p == ".") {
+      if (!fileRoot_) throw FieldError("'.' names the prefab's root and only works inside a prefab");
+      return fileRoot_;
+    }
+    if (p.empty()) throw FieldError("empty object path");
+    bool absolute = p[0] == '/';
+    std::string rest = absolute ? p.substr(1) : p;
+    if (!absolute && fileRoot_) {
+      // Relative paths start at the top object of the tree (a prefab's root); in a scene file
+      // they may also name other top-level objects.
+      if (Transform* t = fileRoot_->transform().Find(rest)) return &t->gameObject();
+      if (!sceneFile_) throw FieldError("no object at '" + p + "' below the prefab's root '" + fileRoot_->name + "'");
+    }
+    size_t slash = rest.find('/');
+    std::string head = rest.substr(0, slash);
+    std::string tail = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    for (GameObject* r : roots_)
+      if (r->name == head) {
+        if (tail.empty()) return r;
+        if (Transform* t = r->transform().Find(tail)) return &t->gameObject();
+      }
+    for (GameObject* g : world_.objects())
+      if (!g->transform().parent() && g->name == head && !g->destroyPending()) {
+        if (tail.empty()) return g;
+        if (Transform* t = g->transform().Find(tail)) return &t->gameObject();
+      }
+    throw FieldError("no object at '" + p + "'");
+  }
+
+ private:
+  SceneLoader& loader_;
+  World& world_;
+  const std::vector<GameObject*>& roots_;
+  GameObject* fileRoot_;
+  bool sceneFile_;
+};
+
+const std::set<std::string> kObjectKeys{"name", "tag", "active", "transform", "components", "children", "prefab", "dontDestroyOnLoad"};
+const std::set<std::string> kComponentKeys{"type", "enabled", "fields"};
+const std::set<std::string> kTransformKeys{"position", "euler", "rotation", "scale"};
+
+void checkKeys(const json& j, const std::set<std::string>& allowed, const std::string& file, const std::string& path, const char* what) {
+  if (!j.is_object()) throw SceneError(file, path, std::string("expected ") + what + " (a JSON object)");
+  for (auto& [k, _] : j.items())
+    if (!allowed.count(k)) {
+      std::string known;
+      for (auto& a : allowed) known += (known.empty() ? "" : ", ") + a;
+      throw SceneError(file, path + "/" + k, "unknown key '" + k + "' in " + what + " (known: " + known + ")");
+    }
+}
+
+template <class T>
+T readValue(const json& j, const std::string& file, const std::string& path) {
+  T v{};
+  try {
+    fieldio::read(j, v);
+  } catch (const FieldError& e) {
+    throw SceneError(file, path, e.what());
+  }
+  return v;
+}
+
+}  // namespace
+
+// Builds one object node (and its children) under `parent`; `asTemplate` builds template objects.
+static GameObject* buildNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl, const json& node,
+                             const std::string& file, const std::string& path, Transform* parent, bool asTemplate,
+                             GameObject* fileRoot, GameObject* existing);
+
+static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl, GameObject& g, const json& node,
+                      const std::string& file, const std::string& path, bool asTemplate, GameObject* fileRoot) {
+  if (node.contains("name")) g.name = readValue<std::string>(node["name"], file, path + "/name");
+  if (node.contains("tag")) g.setTag(readValue<std::string>(node["tag"], file, path + "/tag"));
+  if (node.contains("active")) {
+    bool a = readValue<bool>(node["active"], file, path + "/active");
+    // Staged and template objects take the flag silently; hooks run when the tree goes live.
+    if (a != g.activeSelf()) g.SetActive(a);
+  }
+  if (node.contains("dontDestroyOnLoad") && readValue<bool>(node["dontDestroyOnLoad"], file, path + "/dontDestroyOnLoad"))
+    world.DontDestroyOnLoad(&g);
+  if (node.contains("transform")) {
+    const json& t = node["transform"];
+    std::string tp = path + "/transform";
+    checkKeys(t, kTransformKeys, file, tp, "a transform");
+    if (t.contains("position")) g.transform().setLocalPosition(readValue<Vector3>(t["position"], file, tp + "/position"));
+    if (t.contains("euler")) g.transform().setLocalEulerAngles(readValue<Vector3>(t["euler"], file, tp + "/euler"));
+    if (t.contains("rotation")) g.transform().setLocalRotation(readValue<Quaternion>(t["rotation"], file, tp + "/rotation"));
+    if (t.contains("scale")) g.transform().setLocalScale(readValue<Vector3>(t["scale"], file, tp + "/scale"));
+  }
+  if (node.contains("components")) {
+    const json& comps = node["components"];
+    if (!comps.is_array()) throw SceneError(file, path + "/components", "expected an array of components");
+    std::map<std::string, int> seen;
+    for (size_t i = 0; i < comps.size(); ++i) {
+      const json& c = comps[i];
+      std::string cp = path + "/components/" + std::to_string(i);
+      checkKeys(c, kComponentKeys, file, cp, "a component");
+      if (!c.contains("type") || !c["type"].is_string()) throw SceneError(file, cp + "/type", "expected the component's type name");
+      std::string typeName = c["type"].get<std::string>();
+      const ComponentType* type = Registry::get().find(typeName);
+      if (!type) throw SceneError(file, cp + "/type", "unknown component type '" + typeName + "'");
+      // An instance's entry overrides the template's component of that type (the n-th of it).
+      int nth = seen[typeName]++;
+      Component* target = nullptr;
+      for (auto& existing : g.components())
+        if (existing->type() == type && nth-- == 0) {
+          target = existing.get();
+          break;
+        }
+      if (!target) target = g.AddComponent(*type);
+      if (c.contains("enabled")) {
+        bool en = readValue<bool>(c["enabled"], file, cp + "/enabled");
+        if (auto* b = dynamic_cast<Behaviour*>(target))
+          b->setEnabled(en);
+        else if (const FieldInfo* f = type->field("enabled")) {
+          LoadContext ctx(loader, world, impl.roots, fileRoot, !asTemplate);
+          f->read(*target, c["enabled"], ctx);
+        }
+      }
+      if (c.contains("fields")) {
+        const json& fields = c["fields"];
+        if (!fields.is_object()) throw SceneError(file, cp + "/fields", "expected an object of field values");
+        for (auto& [k, _] : fields.items())
+          if (!type->field(k))
+            throw SceneError(file, cp + "/fields/" + k,
+                             "unknown field '" + k + "' of " + typeName + " (known: " + type->fieldNames() + ")");
+        impl.pending.push_back({target, &fields, file, cp + "/fields", fileRoot, !asTemplate});
+      }
+    }
+  }
+  if (node.contains("children")) {
+    const json& kids = node["children"];
+    if (!kids.is_array()) throw SceneError(file, path + "/children", "expected an array of objects");
+    for (size_t i = 0; i < kids.size(); ++i) {
+      const json& k = kids[i];
+      std::string kp = path + "/children/" + std::to_string(i);
+      checkKeys(k, kObjectKeys, file, kp, "an object");
+      // A child named like one of the template's children overrides it.
+      GameObject* existing = nullptr;
+      if (!k.contains("prefab") && k.contains("name") && k["name"].is_string())
+        if (Transform* t = g.transform().Find(k["name"].get<std::string>())) existing = &t->gameObject();
+      buildNode(loader, world, impl, k, file, kp, &g.transform(), asTemplate, fileRoot, existing);
+    }
+  }
+}
+
+static GameObject* buildNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl, const json& node,
+                             const std::string& file, const std::string& path, Transform* parent, bool asTemplate,
+                             GameObject* fileRoot, GameObject* existing) {
+  checkKeys(node, kObjectKeys, file, path, "an object");
+  GameObject* g = existing;
+  if (!g && node.contains("prefab")) {
+    std::string name = readValue<std::string>(node["prefab"], file, path + "/prefab");
+    GameObject* tpl;
+    try {
+      tpl = &loader.prefab(name);
+    } catch (const SceneError& e) {
+      if (e.file() == file) throw;
+      throw SceneError(file, path + "/prefab", std::string("cannot load prefab '") + name + "': " + e.what());
+    }
+    g = world.CloneTree(*tpl, parent, asTemplate);
+  }
+  if (!g) {
+    std::string name = node.contains("name") ? readValue<std::string>(node["name"], file, path + "/name") : "GameObject";
+    g = asTemplate ? world.CreateTemplate(name, parent) : world.CreateStagedObject(name, parent);
+  }
+  applyNode(loader, world, impl, *g, node, file, path, asTemplate, fileRoot ? fileRoot : g);
+  return g;
+}
+
+static void readPendingFields(SceneLoader& loader, World& world, SceneLoader::Impl& impl) {
+  auto pending = std::move(impl.pending);
+  impl.pending.clear();
+  for (auto& p : pending) {
+    const ComponentType* type = p.component->type();
+    LoadContext ctx(loader, world, impl.roots, p.root, p.sceneFile);
+    for (auto& [k, v] : p.fields->items()) {
+      const FieldInfo* f = type->field(k);
+      try {
+        f->read(*p.component, v, ctx);
+      } catch (const FieldError& e) {
+        throw SceneError(p.file, p.path + "/" + k + e.subpath(), e.what());
+      }
+    }
+  }
+}
+
+GameObject& SceneLoader::prefab(const std::string& name) {
+  if (GameObject* t = world_.FindTemplate(name)) return *t;
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    throw SceneError(name, "", "not a prefab name");
+  std::string file = assetDir_ + "/prefabs/" + name + ".json";
+  if (!fs::exists(file)) throw SceneError(file, "", "no such prefab");
+  if (impl_->loadingPrefabs.count(name)) throw SceneError(file, "", "prefab '" + name + "' contains itself");
+  impl_->loadingPrefabs.insert(name);
+  struct Guard {
+    std::set<std::string>& s;
+    std::string n;
+    ~Guard() { s.erase(n); }
+  } guard{impl_->loadingPrefabs, name};
+  auto doc = std::make_unique<json>(parseJson(readFile(file), file));
+  const json& root = *doc;
+  impl_->docs.push_back(std::move(doc));
+  // Fields of a template refer only inside it (or to other templates): read them right away.
+  auto outer = std::move(impl_->pending);
+  impl_->pending.clear();
+  const size_t firstTemplate = world_.templateCount();
+  GameObject* g = nullptr;
+  try {
+    g = buildNode(*this, world_, *impl_, root, file, "", nullptr, true, nullptr, nullptr);
+    g->name = name;
+    readPendingFields(*this, world_, *impl_);
+  } catch (...) {
+    // A broken template must not be found half-built by the next request.
+    impl_->pending = std::move(outer);
+    world_.discardTemplates(firstTemplate);
+    throw;
+  }
+  impl_->pending = std::move(outer);
+  return *g;
+}
+
+void SceneLoader::loadFromText(const std::string& text, const std::string& file) {
+  json doc = parseJson(text, file);
+  if (!doc.is_object()) throw SceneError(file, "", "expected a scene object {\"name\": …, \"objects\": […]}");
+  for (auto& [k, _] : doc.items())
+    if (k != "name" && k != "objects" && k != "settings")
+      throw SceneError(file, "/" + k, "unknown key '" + k + "' in a scene (known: name, objects, settings)");
+  if (doc.contains("settings")) {
+    const json& s = doc["settings"];
+    if (!s.is_object()) throw SceneError(file, "/settings", "expected an object");
+    for (auto& [k, v] : s.items()) {
+      if (k == "gravity")
+        world_.physics().setGravity(readValue<Vector3>(v, file, "/settings/gravity"));
+      else if (k == "fixedDeltaTime") {
+        float dt = readValue<float>(v, file, "/settings/fixedDeltaTime");
+        if (dt <= 0) throw SceneError(file, "/settings/fixedDeltaTime", "expected a positive number of seconds");
+        world_.time.fixedDeltaTime = dt;
+      } else
+        throw SceneError(file, "/settings/" + k, "unknown setting '" + k + "' (known: gravity, fixedDeltaTime)");
+    }
+  }
+  const json empty = json::array();
+  const json& objs = doc.contains("objects") ? doc["objects"] : empty;
+  if (!objs.is_array()) throw SceneError(file, "/objects", "expected an array of objects");
+  impl_->roots.clear();
+  impl_->pending.clear();
+  std::vector<GameObject*> built;
+  const size_t firstNew = world_.objects().size();
+  try {
+    for (size_t i = 0; i < objs.size(); ++i) {
+      GameObject* g = buildNode(*this, world_, *impl_, objs[i], file, "/objects/" + std::to_string(i), nullptr, false, nullptr, nullptr);
+      built.push_back(g);
+      impl_->roots.push_back(g);
+    }
+    readPendingFields(*this, world_, *impl_);
+  } catch (...) {
+    // Nothing half-built stays behind: staged objects never ran a hook.
+    std::vector<GameObject*> staged;
+    const auto& objs = world_.objects();
+    for (size_t i = firstNew; i < objs.size(); ++i)
+      if (!objs[i]->transform().parent()) staged.push_back(objs[i]);
+    for (GameObject* g : staged) world_.Destroy(g);
+    world_.flushDestroyed();
+    impl_->roots.clear();
+    throw;
+  }
+  impl_->roots.clear();
+  for (GameObject* g : built) world_.addToScene(*g);
+}
+
+void SceneLoader::loadAdditive(const std::string& spec) {
+  std::string file = resolve(spec);
+  loadFromText(readFile(file), file);
+}
+
+void SceneLoader::loadNow(const std::string& spec) {
+  std::string file = resolve(spec);
+  std::string text = readFile(file);
+  world_.clearScene();
+  active_ = {};
+  loadFromText(text, file);
+  std::string name = fs::path(file).stem().string();
+  active_.name = name;
+  active_.buildIndex = -1;
+  const auto& list = buildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == name) active_.buildIndex = static_cast<int>(i);
+}
+
+void SceneLoader::requestLoad(const std::string& nameOrIndex) { pending_ = nameOrIndex; }
+
+void SceneLoader::processPendingLoad() {
+  if (pending_.empty()) return;
+  std::string spec = std::move(pending_);
+  pending_.clear();
+  try {
+    loadNow(spec);
+  } catch (const SceneError& e) {
+    world_.log.write(std::string("SCENE: ") + e.what());
+  }
+}
+
+void SceneManager::LoadScene(int buildIndex) { World::require().scenes().requestLoad(std::to_string(buildIndex)); }
+void SceneManager::LoadScene(const std::string& name) { World::require().scenes().requestLoad(name); }
+SceneInfo SceneManager::GetActiveScene() { return World::require().scenes().active(); }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Retained UI widgets on panel objects: text, slider, image and button. Their rectangles are in a
+// 1920x1080 reference canvas (origin top-left, y down) scaled to the screen; a panel is shown when
+// its object is active.
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+
+class World;
+class GameObject;
+
+class UIWidget : public Component {
+ public:
+  bool enabled = true;
+  Rect rect{0, 0, 160, 30};  ///< reference canvas pixels
+  Color color = Color::white();
+  bool isEnabledFlag() const override { return enabled; }
+  void setEnabled(bool e) { enabled = e; }
+  /// The rectangle in screen pixels (top-left origin) for a screen size.
+  Rect screenRect(int screenWidth, int screenHeight) const;
+};
+
+class UIText : public UIWidget {
+ public:
+  static void Reflect(Fields<UIText>& f);
+  std::string text;
+  int fontSize = 32;
+  int alignment = 0;  ///< a TextAnchor value
+};
+
+class UISlider : public UIWidget {
+ public:
+  static void Reflect(Fields<UISlider>& f);
+  float value = 0;
+  float minValue = 0;
+  float maxValue = 1;
+  void setValue(float v);
+};
+
+class UIImage : public UIWidget {
+ public:
+  static void Reflect(Fields<UIImage>& f);
+  Sprite sprite;
+  float fillAmount = 1;
+};
+
+/// A button bound to an operation by name on a target object ("no receiver required" is not
+/// assumed: a binding that reaches nothing is logged).
+class UIButton : public UIWidget {
+ public:
+  static void Reflect(Fields<UIButton>& f);
+  std::string text;
+  Ref<GameObject> target;  ///< the object whose behaviours receive the call
+  std::string method;      ///< a registered operation with no argument, or with an int argument
+  bool hasIntArgument = false;
+  int intArgument = 0;
+  bool interactable = true;
+
+  /// What a click does: calls the bound operation.
+  void Click();
+  int clicks() const { return clicks_; }
+
+ private:
+  int clicks_ = 0;
+};
+
+namespace ui {
+/// Sends this frame's taps to the topmost interactable button under each (input step).
+void dispatchClicks(World& world);
+/// Clicks the first active, interactable button whose object has this name (tests, tools).
+bool clickButton(World& world, const std::string& objectName);
+}  // namespace ui
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The window mode's entry: an SDL window with GL rendering, audio and input around World::frame.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace engine::window {
+
+struct WindowConfig {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool unpaced = false;
+  /// Fixed 1/60 s per frame (scripted, traced or timed runs), so the simulation matches headless.
+  bool deterministic = false;
+  std::string screenshotFile;
+  std::optional<double> screenshotAt;  ///< game time
+};
+
+struct SessionHooks {
+  /// Before each frame, with the unscaled time the frame will reach (input scripts feed here).
+  std::function<void(double unscaledNow)> beforeFrame;
+  /// After each frame: true to end the session (time limit reached, quit requested).
+  std::function<bool()> shouldStop;
+};
+
+struct WindowStats {
+  double fps = 0;
+  double frameMsP50 = 0, frameMsP95 = 0;
+  double simMs = 0, renderMs = 0, guiMs = 0;  ///< mean per frame
+  bool screenshotSaved = false;
+};
+
+/// Runs until the window closes or the hooks stop it; returns the process exit code (1, with a
+/// line on stderr, when no window or GL context can be had). Without `screenshotAt` a requested
+/// screenshot is the run's last frame.
+int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats);
+/// Whether a window and GL context can be had here (no display → false).
+bool probe();
+/// Records the generated textures' pixel sizes and the sounds' lengths with the engine's asset
+/// handles (Texture::width, AudioClip::length). No window needed; run() calls it, and a headless
+/// run that should lay out its GUI exactly as the window does can call it too.
+void registerAssetInfo();
+
+}  // namespace engine::window

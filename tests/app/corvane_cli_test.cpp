@@ -1,0 +1,116 @@
+// The executable end to end: headless runs, reports, traces and the exit code for bad data.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string out;
+};
+
+RunResult run(const std::string& args) {
+  std::string cmd = std::string(CORVANE_BINARY) + " " + args + " 2>&1";
+  RunResult r{0, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, "popen failed"};
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("corvane-cli-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string data() const { return "--data-dir " + (dir / "data").string(); }
+  fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(Cli, SandboxReportCountsFramesAndPhysicsTicks) {
+  fs::path report = dir / "r.json";
+  RunResult r = run("--headless --scene sandbox --seconds 5 --seed 1 " + data() + " --report " + report.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto j = nlohmann::json::parse(slurp(report));
+  EXPECT_EQ(j["frames"], 300);
+  EXPECT_EQ(j["physics_ticks"], 250);
+  EXPECT_NEAR(j["game_time"].get<double>(), 5.0, 1e-6);
+  EXPECT_EQ(j["objects_by_tag"]["Enemy"], 2);
+  EXPECT_TRUE(j.contains("log_counts"));
+  EXPECT_TRUE(j["stats"].contains("damage_messages_by_tag"));
+}
+
+TEST_F(Cli, TracesRepeatByteForByteAndTheCrateComesToRest) {
+  auto traced = [&](const std::string& name) {
+    fs::path out = dir / name;
+    RunResult r = run("--headless --scene sandbox --seconds 5 --seed 1 " + data() + " --trace Crate --trace-out " + out.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    return slurp(out);
+  };
+  std::string a = traced("a.jsonl"), b = traced("b.jsonl");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  std::istringstream lines(a);
+  std::string line, first, last;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (first.empty()) first = line;
+    last = line;
+    ++count;
+  }
+  EXPECT_EQ(count, 250);
+  auto f = nlohmann::json::parse(first), l = nlohmann::json::parse(last);
+  EXPECT_GT(f["pos"][1].get<double>(), 3.5);            // starts up in the air
+  EXPECT_NEAR(l["pos"][1].get<double>(), 0.5, 0.05);    // half a crate above the ground
+  EXPECT_NEAR(l["vel"][1].get<double>(), 0.0, 0.05);    // at rest
+}
+
+TEST_F(Cli, BadSceneDataExitsTwoWithOneLineNamingFileAndField) {
+  fs::path scene = dir / "bad.json";
+  std::ofstream(scene) << R"({"objects":[{"name":"C","components":[{"type":"Rigidbody","fields":{"mas":3}}]}]})";
+  RunResult r = run("--headless --seconds 1 " + data() + " --scene " + scene.string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find(scene.string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/objects/0/components/0/fields/mas"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST_F(Cli, BadArgumentsExitTwo) {
+  for (const char* args : {"--seconds abc", "--frobnicate", "--screen 12", "--seed -1", "--headless --screenshot x.png"}) {
+    RunResult r = run(std::string(args) + " " + data());
+    EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+  }
+  EXPECT_EQ(run("--help").code, 0);
+}
+
+TEST_F(Cli, InputScriptErrorsNameTheLine) {
+  fs::path script = dir / "in.jsonl";
+  std::ofstream(script) << "{\"t\": 0.1, \"down\": {\"id\": 0, \"x\": 10, \"y\": 10}}\n{\"t\": 0.2, \"wiggle\": 1}\n";
+  RunResult r = run("--headless --scene sandbox --seconds 1 " + data() + " --input " + script.string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("in.jsonl:2: unknown event 'wiggle'"), std::string::npos) << r.out;
+}

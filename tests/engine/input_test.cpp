@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/InputScript.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+TEST(InputState, FingerPhasesAcrossFrames) {
+  InputState in;
+  in.fingerDown(0, {100, 100});
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+  in.fingerMove(0, {110, 100});
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.touch(0).deltaPosition, (Vector2{10, 0}));
+  in.fingerMove(0, {110, 100});
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);  // a move to the same spot is no move
+  in.fingerUp(0);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(InputState, TapShowsBeganThenEndedAndCountsAsAClick) {
+  InputState in;
+  in.tap({5, 6});
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(in.clicks().size(), 1u);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.clicks().empty());
+}
+
+TEST(InputState, SeveralFingersKeepTheirOrderAndCancelIsItsOwnPhase) {
+  InputState in;
+  in.fingerDown(3, {1, 1});
+  in.fingerDown(1, {2, 2});
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touch(0).fingerId, 3);
+  EXPECT_EQ(in.touch(1).fingerId, 1);
+  in.fingerCancel(3);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(in.touch(1).phase, TouchPhase::Stationary);
+}
+
+TEST(InputState, KeysAndButtonsLastOneFrame) {
+  InputState in;
+  in.keyPress("Escape");
+  in.buttonReleased("Pause");
+  in.keyDown("W");
+  in.beginFrame();
+  EXPECT_TRUE(in.keyDownThisFrame("Escape"));
+  EXPECT_TRUE(in.buttonUp("Pause"));
+  EXPECT_TRUE(in.key("W"));
+  EXPECT_TRUE(in.keyDownThisFrame("W"));
+  in.beginFrame();
+  EXPECT_FALSE(in.keyDownThisFrame("Escape"));
+  EXPECT_FALSE(in.buttonUp("Pause"));
+  EXPECT_TRUE(in.key("W"));
+  EXPECT_FALSE(in.keyDownThisFrame("W"));
+  in.keyUp("W");
+  in.beginFrame();
+  EXPECT_FALSE(in.key("W"));
+  EXPECT_TRUE(in.keyUpThisFrame("W"));
+}
+
+TEST(InputScript, EventsApplyAtTheFirstFrameThatReachesTheirTime) {
+  auto s = InputScript::parse(
+      "{\"t\": 0.1, \"down\": {\"id\": 0, \"x\": 1000, \"y\": 360}}\n"
+      "# comment\n"
+      "{\"t\": 1.0, \"tilt\": [0.0, 0.7, -0.7]}\n",
+      "x");
+  InputState in;
+  s.feed(0.05, in, 720);
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+  s.feed(6.0 / 60.0, in, 720);  // frame 6 reaches 0.1 s
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 1);
+  s.feed(1.0, in, 720);
+  EXPECT_NEAR(in.acceleration().y, 0.7f, 1e-6f);
+  EXPECT_TRUE(s.finished());
+}
+
+TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
+  const char* bad[] = {"{\"down\": {\"x\": 1, \"y\": 2}}", "{\"t\": 1, \"tilt\": [1, 2]}", "{\"t\": 1}",
+                       "{\"t\": 1, \"key\": \"A\", \"button\": \"B\"}", "[1, 2]", "{\"t\": -1, \"key\": \"A\"}"};
+  for (const char* line : bad) {
+    try {
+      InputScript::parse(std::string("{\"t\": 0, \"key\": \"Escape\"}\n") + line + "\n", "f.jsonl");
+      ADD_FAILURE() << line;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("f.jsonl:2:", 0), 0u) << e.what();
+    }
+  }
+}

@@ -1,0 +1,159 @@
+// Scene data: building, prefab instances and overrides, path references, and the one-line errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+class Holder : public Behaviour {
+ public:
+  static void Reflect(Fields<Holder>& f) {
+    f.Field("Count", &Holder::Count);
+    f.Field("Speed", &Holder::Speed);
+    f.Field("Tags", &Holder::Tags);
+    f.Field("Target", &Holder::Target);
+    f.Field("Points", &Holder::Points);
+    f.Field("Offset", &Holder::Offset);
+    f.Field("Template", &Holder::Template);
+    f.Field("Peer", &Holder::Peer);
+  }
+  int Count = 1;
+  float Speed = 2;
+  std::vector<std::string> Tags;
+  Ref<GameObject> Target;
+  std::vector<Ref<Transform>> Points;
+  Vector3 Offset;
+  Ref<GameObject> Template;
+  Ref<Holder> Peer;
+};
+CORVANE_COMPONENT(Holder)
+
+struct AssetDir {
+  std::filesystem::path root;
+  AssetDir() {
+    root = std::filesystem::temp_directory_path() / ("corvane-assets-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root / "prefabs");
+    std::filesystem::create_directories(root / "scenes");
+  }
+  ~AssetDir() { std::filesystem::remove_all(root); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+};
+
+}  // namespace
+
+TEST(SceneLoader, BuildsObjectsFieldsAndReferences) {
+  TestWorld t;
+  t.load(R"({"objects":[
+    {"name":"Target","tag":"Enemy","transform":{"position":[1,2,3],"euler":[0,90,0],"scale":[2,2,2]}},
+    {"name":"H","components":[{"type":"Holder","fields":{"Count":7,"Speed":1.5,"Tags":["Enemy","Scene"],
+        "Target":"/Target","Points":["Gun/Barrel","Gun"],"Offset":[0,1,0],"Peer":"/H"}}],
+     "children":[{"name":"Gun","children":[{"name":"Barrel"}]}]}]})");
+  auto* h = t.find("H")->GetComponent<Holder>();
+  EXPECT_EQ(h->Count, 7);
+  EXPECT_FLOAT_EQ(h->Speed, 1.5f);
+  EXPECT_EQ(h->Tags, (std::vector<std::string>{"Enemy", "Scene"}));
+  EXPECT_EQ(h->Target.get(), t.find("Target"));
+  ASSERT_EQ(h->Points.size(), 2u);
+  EXPECT_EQ(&h->Points[0]->gameObject(), t.find("H/Gun/Barrel"));
+  EXPECT_EQ(h->Peer.get(), h);
+  auto& tr = t.find("Target")->transform();
+  EXPECT_NEAR(tr.eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(tr.localScale(), (Vector3{2, 2, 2}));
+}
+
+TEST(SceneLoader, PrefabInstancesTakeTheTreeAndOverrideFields) {
+  AssetDir dir;
+  dir.write("prefabs/Jet.json", R"({"name":"Jet","tag":"Enemy","components":[{"type":"Holder","fields":{"Count":3,"Target":"Nose","Template":"prefab:Shot"}}],
+    "children":[{"name":"Nose","components":[{"type":"Holder","fields":{"Speed":9}}]}]})");
+  dir.write("prefabs/Shot.json", R"({"name":"Shot","components":[{"type":"Holder"}]})");
+  TestWorld t;
+  t.world.scenes().setAssetDir(dir.root.string());
+  t.load(R"({"objects":[{"name":"Jet1","prefab":"Jet","components":[{"type":"Holder","fields":{"Speed":4}}],
+                         "children":[{"name":"Nose","components":[{"type":"Holder","fields":{"Count":5}}]}]},
+                        {"name":"Jet2","prefab":"Jet"}]})");
+  auto* h1 = t.find("Jet1")->GetComponent<Holder>();
+  EXPECT_EQ(h1->Count, 3);        // from the prefab
+  EXPECT_FLOAT_EQ(h1->Speed, 4);  // overridden
+  EXPECT_EQ(h1->Target.get(), t.find("Jet1/Nose"));  // the instance's own child
+  EXPECT_TRUE(h1->Template);
+  EXPECT_TRUE(h1->Template->isTemplate());
+  auto* nose = t.find("Jet1/Nose")->GetComponent<Holder>();
+  EXPECT_EQ(nose->Count, 5);
+  EXPECT_FLOAT_EQ(nose->Speed, 9);
+  EXPECT_EQ(t.find("Jet2")->GetComponent<Holder>()->Target.get(), t.find("Jet2/Nose"));
+  EXPECT_EQ(t.find("Jet1")->tag(), "Enemy");
+  // The template itself stays out of the scene.
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 2u);
+}
+
+TEST(SceneLoader, BadDataGivesOneLineWithFileJsonPathAndExpectation) {
+  struct Case {
+    const char* json;
+    const char* path;
+    const char* what;
+  } cases[] = {
+      {R"({"objects":[{"name":"H","components":[{"type":"Holder","fields":{"Spedd":1}}]}]})",
+       "/objects/0/components/0/fields/Spedd", "unknown field 'Spedd' of Holder (known: Count, Speed"},
+      {R"({"objects":[{"name":"H","components":[{"type":"Holder","fields":{"Count":"x"}}]}]})",
+       "/objects/0/components/0/fields/Count", "expected an integer"},
+      {R"({"objects":[{"name":"H","components":[{"type":"Nope"}]}]})", "/objects/0/components/0/type",
+       "unknown component type 'Nope'"},
+      {R"({"objects":[{"name":"H","components":[{"type":"Holder","fields":{"Target":"/Missing"}}]}]})",
+       "/objects/0/components/0/fields/Target", "no object at '/Missing'"},
+      {R"({"objects":[{"name":"H","components":[{"type":"Holder","fields":{"Points":["/H", 3]}}]}]})",
+       "/objects/0/components/0/fields/Points/1", "expected an object path"},
+      {R"({"objects":[{"name":"H","colour":1}]})", "/objects/0/colour", "unknown key 'colour'"},
+      {R"({"objects":[{"name":"H","transform":{"position":[1,2]}}]})", "/objects/0/transform/position", "expected [x, y, z]"},
+      {R"({"objects":[{"name":"H","prefab":"NoSuchPrefab"}]})", "/objects/0/prefab", "no such prefab"},
+  };
+  for (auto& c : cases) {
+    TestWorld t;
+    try {
+      t.load(c.json);
+      ADD_FAILURE() << "loaded: " << c.json;
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.file(), "test.json");
+      EXPECT_EQ(e.jsonPath(), c.path) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(t.world.objects().empty()) << "half-built objects stayed: " << c.json;
+  }
+}
+
+TEST(SceneLoader, BadJsonNamesTheLine) {
+  TestWorld t;
+  try {
+    t.load("{\"objects\": [\n{\"name\": \"A\",}\n]}");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SceneLoader, SceneNamesCannotLeaveTheSceneFolder) {
+  TestWorld t;
+  EXPECT_THROW(t.world.scenes().resolve("../secret"), SceneError);
+  EXPECT_THROW(t.world.scenes().prefab("../../etc/passwd"), SceneError);
+}
+
+TEST(SceneLoader, RequestedLoadHappensAtTheEndOfTheFrame) {
+  TestWorld t;
+  t.load(R"({"objects":[{"name":"Old"}]})");
+  Ref<GameObject> old = t.find("Old");
+  t.world.scenes().requestLoad("sandbox");
+  EXPECT_TRUE(old);
+  t.frames(1);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(t.world.scenes().active().name, "sandbox");
+  EXPECT_NE(t.find("Crate"), nullptr);
+}
