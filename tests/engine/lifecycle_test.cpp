@@ -290,3 +290,21 @@ TEST_F(Lifecycle, ObjectsKeptAcrossSceneLoadsSurvive) {
   EXPECT_TRUE(keep);
   EXPECT_FALSE(drop);
 }
+
+namespace {
+class FindsOthers : public Behaviour {
+ public:
+  static void Reflect(Fields<FindsOthers>&) {}
+  Ref<Recorder> found;
+  void Awake() override { found = FindObjectOfType<Recorder>(); }
+};
+CORVANE_COMPONENT(FindsOthers)
+}  // namespace
+
+TEST_F(Lifecycle, CreationHooksOfALoadSeeEveryObjectOfThatLoad) {
+  t.load(R"({"objects":[{"name":"Seeker","components":[{"type":"FindsOthers"}]},
+                        {"name":"Later","components":[{"type":"Recorder","fields":{"label":"later"}}]}]})");
+  auto* s = t.find("Seeker")->GetComponent<FindsOthers>();
+  ASSERT_TRUE(s->found);
+  EXPECT_EQ(s->found->label, "later");
+}

@@ -54,6 +54,7 @@ class AudioListener : public Component {
  public:
   static void Reflect(Fields<AudioListener>& f);
   bool enabled = true;
+  void setEnabled(bool e) { enabled = e; }
   bool isEnabledFlag() const override { return enabled; }
   static float volume();
   static void setVolume(float v);

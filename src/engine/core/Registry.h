@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -127,6 +128,29 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   }
   static void copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& m) {
     dst = src ? dynamic_cast<T*>(m.mapComponent(src.get())) : nullptr;
+  }
+};
+
+/// An optional value: JSON null clears it.
+template <class E>
+struct FieldCodec<std::optional<E>> {
+  static void read(std::optional<E>& out, const json& j, FieldContext& ctx) {
+    if (fieldio::isNull(j)) {
+      out.reset();
+      return;
+    }
+    E v{};
+    FieldCodec<E>::read(v, j, ctx);
+    out = std::move(v);
+  }
+  static void copy(std::optional<E>& dst, const std::optional<E>& src, const CloneMap& m) {
+    if (!src) {
+      dst.reset();
+      return;
+    }
+    E v{};
+    FieldCodec<E>::copy(v, *src, m);
+    dst = std::move(v);
   }
 };
 

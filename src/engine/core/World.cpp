@@ -350,24 +350,33 @@ void World::refreshActive(GameObject& g) {
   for (Transform* ch : kids) refreshActive(*ch->owner_);
 }
 
-void World::addToScene(GameObject& root) {
-  // Mark the whole tree first so that creation hooks see a complete, searchable scene.
-  std::vector<GameObject*> tree;
-  std::vector<GameObject*> stack{&root};
+void World::addToScene(GameObject& root) { addToScene(std::vector<GameObject*>{&root}); }
+
+void World::addToScene(const std::vector<GameObject*>& roots) {
+  // Every tree is marked in the scene and active before the first creation hook runs, so a hook
+  // finds objects of the whole load (a root's hook looking for a manager under a later root).
+  std::vector<GameObject*> stack;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    tree.push_back(g);
+    if (!g->inScene_) {
+      g->inScene_ = true;
+      for (auto& c : g->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(b);
+    }
     for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
       stack.push_back((*it)->owner_);
   }
-  for (GameObject* g : tree) {
-    if (g->inScene_) continue;
-    g->inScene_ = true;
-    for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(b);
+  auto mark = [](auto& self, GameObject& g, bool parentActive) -> void {
+    g.activeInHierarchy_ = g.inScene_ && !g.template_ && g.activeSelf_ && parentActive;
+    for (Transform* ch : g.transform_.children_) self(self, *ch->owner_, g.activeInHierarchy_);
+  };
+  for (GameObject* r : roots) {
+    bool parentActive = r->transform_.parent_ ? r->transform_.parent_->owner_->activeInHierarchy_ : true;
+    mark(mark, *r, parentActive);
   }
-  refreshActive(root);
+  for (GameObject* r : roots) refreshActive(*r);
 }
 
 // ---------------------------------------------------------------- creation

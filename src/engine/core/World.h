@@ -157,6 +157,7 @@ class World {
   void refreshActive(GameObject& root);
   /// Objects that are live in the scene (not templates): hooks run for them.
   void addToScene(GameObject& root);
+  void addToScene(const std::vector<GameObject*>& roots);
   /// Frees everything that is pending destruction now (end of frame, scene unload).
   void flushDestroyed();
   /// Removes every scene object that is not kept across loads (scene loader).

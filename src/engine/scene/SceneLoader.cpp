@@ -395,7 +395,7 @@ void SceneLoader::loadFromText(const std::string& text, const std::string& file)
     throw;
   }
   impl_->roots.clear();
-  for (GameObject* g : built) world_.addToScene(*g);
+  world_.addToScene(built);
 }
 
 void SceneLoader::loadAdditive(const std::string& spec) {
