@@ -14,6 +14,8 @@
 
 namespace engine {
 
+void linkRenderRegistration();  // RenderRegistration.cpp
+
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
@@ -24,6 +26,7 @@ World::World()
       gui_(std::make_unique<GuiRecorder>()),
       prefs_(std::make_unique<PrefsStore>("", [](const std::string&) {})),
       previous_(g_current) {
+  linkRenderRegistration();
   g_current = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
   scenes_ = std::make_unique<SceneLoader>(*this);
@@ -472,6 +475,7 @@ GameObject* World::CloneTree(GameObject& original, Transform* parent, bool asTem
   std::function<GameObject*(GameObject&, Transform*)> build = [&](GameObject& src, Transform* dstParent) {
     GameObject* g = asTemplate ? CreateTemplate(src.name, dstParent) : create(src.name, dstParent, true);
     g->tag_ = src.tag_;
+    g->layer = src.layer;
     g->activeSelf_ = src.activeSelf_;
     g->transform_.localPosition_ = src.transform_.localPosition_;
     g->transform_.localRotation_ = src.transform_.localRotation_;

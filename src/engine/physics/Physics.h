@@ -27,7 +27,7 @@ struct RaycastHit {
   Collider* collider = nullptr;
   Rigidbody* rigidbody() const;
   Transform* transform() const;  ///< the collider's object (its body's object if it has one)
-  GameObject* gameObject() const;
+  GameObject* gameObject() const;  ///< the object of transform()
 };
 
 struct ContactPoint {
@@ -41,14 +41,16 @@ struct Collision {
   GameObject* gameObject = nullptr;  ///< the other body's object, or the other collider's
   Collider* collider = nullptr;      ///< the other collider
   Rigidbody* rigidbody = nullptr;    ///< the other body, if any
-  Vector3 relativeVelocity;
+  Vector3 relativeVelocity;          ///< other side's velocity minus this side's, as they entered the step
   std::vector<ContactPoint> contacts;
   Transform* transform() const;
 };
 
 struct Physics {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  /// Nearest hit along the ray; triggers are not hit.
+  /// Nearest hit along the ray; triggers are not hit. An infinite ray stops after 100 km. Queries
+  /// see bodies and colliders as of the last step, plus what joined or was moved through a body
+  /// since; a transform moved directly reaches physics at the next step.
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity);
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
@@ -56,6 +58,8 @@ struct Physics {
   static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
   /// Colliders (triggers included) touching or inside the sphere.
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius);
+  /// For colliders in the live scene; ends when either leaves it. Bullet pairs whole bodies, so
+  /// ignoring one collider of a body ignores the body for the other collider.
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   static Vector3 gravity();
   static void setGravity(Vector3 g);

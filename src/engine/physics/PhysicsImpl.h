@@ -4,7 +4,8 @@
 //
 // Layout in Bullet:
 //   - a Rigidbody is one btRigidBody whose shape is a compound of its solid colliders (on its object
-//     and on descendants without a body of their own); its centre of mass is its object's origin;
+//     and on descendants without a body of their own), or that collider's own shape when it is the
+//     only one and sits uncentred on the body's object; its centre of mass is its object's origin;
 //   - every other collider (static scenery, triggers, heightfields) is its own btCollisionObject,
 //     placed from its object's transform before each step; triggers and heightfields under a body
 //     follow that body this way.
@@ -92,6 +93,9 @@ struct BodyState {
   bool dirty = true;     ///< the compound must be rebuilt before the next step or query
 
   std::unique_ptr<btCompoundShape> compound;
+  /// One uncentred collider on the body's own object: Bullet gets its shape directly, which is
+  /// cheaper and lets continuous collision sweep it (Bullet sweeps convex shapes only).
+  bool direct = false;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderState*> members;  ///< solid colliders, in compound child order
   PhysHandle handle;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,12 +30,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar fraction;
     btVector3 normal;
   };
-  explicit RayCollector(bool all) : all_(all) {
+  RayCollector(const PhysicsImpl& impl, bool all) : impl_(impl), all_(all) {
     m_collisionFilterGroup = kGroupQuery;
     m_collisionFilterMask = kGroupSolid;  // triggers are not hit
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    // Objects on the ignore-raycast layer are passed through (the shape, not the whole body).
+    ContactSide side = impl_.sideOf(r.m_collisionObject, child);
+    if (side.collider && side.collider->owner &&
+        side.collider->owner->gameObject().layer == GameObject::kIgnoreRaycastLayer)
+      return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     Hit h{r.m_collisionObject, child, r.m_hitFraction, n};
@@ -50,6 +56,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
 
  private:
+  const PhysicsImpl& impl_;
   bool all_;
 };
 
@@ -213,7 +220,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
   if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
   I.ensureTopology();
   float length = std::min(maxDistance, kMaxRayLength);
-  RayCollector cb(false);
+  RayCollector cb(I, false);
   I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
   if (cb.hits.empty()) return false;
   RaycastHit h = makeHit(I, cb.hits[0], origin, dir, length);
@@ -229,7 +236,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   if (dir == Vector3::zero() || !(maxDistance > 0)) return out;
   I.ensureTopology();
   float length = std::min(maxDistance, kMaxRayLength);
-  RayCollector cb(true);
+  RayCollector cb(I, true);
   I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
   std::vector<std::pair<uint64_t, RaycastHit>> hits;
   for (auto& h : cb.hits) {

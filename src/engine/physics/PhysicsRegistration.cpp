@@ -1,10 +1,46 @@
 // Scene-data names and fields of the physics components and the terrain.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Terrain.h"
 
 namespace engine {
+
+/// Rigidbody constraints in scene data: an object of flags, {"freezeRotationX": true, …}; flags not
+/// listed stay off.
+template <>
+struct FieldCodec<RigidbodyConstraints> {
+  static void read(RigidbodyConstraints& out, const json& j, FieldContext&) {
+    if (!j.is_object()) throw FieldError("expected an object of freeze flags, got " + j.dump());
+    RigidbodyConstraints c;
+    const std::pair<const char*, bool RigidbodyConstraints::*> flags[] = {
+        {"freezePositionX", &RigidbodyConstraints::freezePositionX},
+        {"freezePositionY", &RigidbodyConstraints::freezePositionY},
+        {"freezePositionZ", &RigidbodyConstraints::freezePositionZ},
+        {"freezeRotationX", &RigidbodyConstraints::freezeRotationX},
+        {"freezeRotationY", &RigidbodyConstraints::freezeRotationY},
+        {"freezeRotationZ", &RigidbodyConstraints::freezeRotationZ}};
+    for (auto& [key, value] : j.items()) {
+      bool known = false;
+      for (auto& [name, member] : flags)
+        if (key == name) {
+          try {
+            fieldio::read(value, c.*member);
+          } catch (const FieldError& e) {
+            throw FieldError(e.what(), "/" + key);
+          }
+          known = true;
+        }
+      if (!known)
+        throw FieldError("unknown constraint '" + key + "' (known: freezePositionX, freezePositionY, freezePositionZ, "
+                         "freezeRotationX, freezeRotationY, freezeRotationZ)", "/" + key);
+    }
+    out = c;
+  }
+  static void copy(RigidbodyConstraints& dst, const RigidbodyConstraints& src, const CloneMap&) { dst = src; }
+};
 
 void Rigidbody::Reflect(Fields<Rigidbody>& f) {
   f.Field("mass", &Rigidbody::mass);
@@ -13,6 +49,7 @@ void Rigidbody::Reflect(Fields<Rigidbody>& f) {
   f.Field("useGravity", &Rigidbody::useGravity);
   f.Field("isKinematic", &Rigidbody::isKinematic);
   f.Field("freezeRotation", &Rigidbody::freezeRotation);
+  f.Field("constraints", &Rigidbody::constraints);
 }
 
 void Collider::Reflect(Fields<Collider>& f) {

@@ -133,6 +133,7 @@ void PhysicsImpl::unregisterBody(BodyState& bs) {
     queueResolve(*m);
   }
   bs.members.clear();
+  bs.direct = false;
   // Drop the old compound: its children belong to colliders that may go away while we wait.
   auto empty = std::make_unique<btCompoundShape>(true, 0);
   bs.body->setCollisionShape(empty.get());
@@ -185,8 +186,13 @@ void PhysicsImpl::queueResolve(ColliderState& cs) {
 }
 
 void PhysicsImpl::markDirty(BodyState& bs) {
-  // A dirty body stays out of Bullet until rebuilt, so no Bullet structure holds its old shapes.
+  // A dirty body stays out of Bullet until rebuilt, so no Bullet structure holds its old shapes;
+  // meanwhile it points at its compound, whose cached box (all that mass updates read) stays valid.
   removeFromWorld(bs);
+  if (bs.direct) {
+    bs.direct = false;
+    bs.body->setCollisionShape(bs.compound.get());
+  }
   bs.dirty = true;
   topologyDirty = true;
 }
@@ -262,7 +268,9 @@ void PhysicsImpl::rebuildCompound(BodyState& bs) {
     m->childIndex = static_cast<int>(i);
     compound->addChildShape(childTransform(bs, *m), m->shape.get());
   }
-  bs.body->setCollisionShape(compound.get());
+  bs.direct = bs.members.size() == 1 && &bs.members[0]->owner->gameObject() == &bs.owner->gameObject() &&
+              bs.members[0]->offset.getOrigin().length2() == 0 && bs.members[0]->shape->isConvex();
+  bs.body->setCollisionShape(bs.direct ? bs.members[0]->shape.get() : compound.get());
   bs.compound = std::move(compound);
   bs.dirty = false;
   applySettings(bs);
@@ -280,9 +288,7 @@ void PhysicsImpl::applySettings(BodyState& bs) {
   if (!s.isKinematic) {
     if (bs.members.empty()) {
       inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of radius 0.5
-    } else if (bs.members.size() == 1 && bs.compound->getNumChildShapes() == 1 &&
-               bs.compound->getChildTransform(0).getOrigin().length2() < 1e-12f &&
-               bs.compound->getChildTransform(0).getBasis() == btMatrix3x3::getIdentity()) {
+    } else if (bs.direct) {
       bs.members[0]->shape->calculateLocalInertia(mass, inertia);
     } else {
       bs.compound->calculateLocalInertia(mass, inertia);  // the compound's bounding box
@@ -293,8 +299,10 @@ void PhysicsImpl::applySettings(BodyState& bs) {
   if (s.isKinematic) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.setActivationState(DISABLE_DEACTIVATION);
-  } else if (b.getActivationState() == DISABLE_DEACTIVATION) {
+  } else {
+    // New settings (gravity back on, a new mass) must not wait for something to wake the body.
     b.forceActivationState(ACTIVE_TAG);
+    b.setDeactivationTime(0);
   }
   b.setCollisionFlags(flags);
   b.setDamping(dampingFromDrag(s.drag), dampingFromDrag(s.angularDrag));
@@ -308,15 +316,16 @@ void PhysicsImpl::applySettings(BodyState& bs) {
     b.setAngularFactor(btVector3(c.freezeRotationX ? 0 : 1, c.freezeRotationY ? 0 : 1, c.freezeRotationZ ? 0 : 1));
   b.setFriction(kFriction);
   b.setSleepingThresholds(kSleepLinear, kSleepAngular);
-  // Continuous collision for fast bodies (shots, missiles): a step longer than half the body's
-  // smallest half extent is swept, so thin targets are not tunnelled through.
+  // Continuous collision for fast bodies (shots, missiles, diving jets): a step longer than the
+  // body's smallest thickness could skip a heightfield or a thin wall, so Bullet sweeps it (only
+  // single-shape bodies: Bullet does not sweep compounds).
   if (!bs.members.empty()) {
     btVector3 lo, hi;
-    bs.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    b.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 half = (hi - lo) * 0.5f;
     btScalar r = std::max(btScalar(0.01), std::min({half.x(), half.y(), half.z()}));
-    b.setCcdMotionThreshold(r * 0.5f);
-    b.setCcdSweptSphereRadius(r * 0.5f);
+    b.setCcdMotionThreshold(2 * r);
+    b.setCcdSweptSphereRadius(0.5f * r);
   } else {
     b.setCcdMotionThreshold(0);
   }
@@ -419,7 +428,7 @@ void PhysicsImpl::pushPoses() {
     }
     // Child colliders that moved against the body (turning parts).
     bool moved = false;
-    for (size_t i = 0; i < bs->members.size(); ++i) {
+    for (size_t i = 0; !bs->direct && i < bs->members.size(); ++i) {
       const ColliderState& m = *bs->members[i];
       if (&m.owner->gameObject() == &bs->owner->gameObject()) continue;
       btTransform ct = childTransform(*bs, m);

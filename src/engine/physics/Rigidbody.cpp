@@ -185,6 +185,7 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, f
   Vector3 centre = this->position();
   float dist = -1;
   if (BodyState& s = *state_; s.registered()) {
+    s.impl->ensureTopology();  // colliders added this frame count too
     for (const ColliderState* m : s.members) {
       float d = distanceToBox(position, m->owner->bounds());
       dist = dist < 0 ? d : std::min(dist, d);

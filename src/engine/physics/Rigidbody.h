@@ -32,12 +32,12 @@ class Rigidbody : public Component {
 
   // Scene-data fields.
   float mass = 1.0f;
-  float drag = 0.0f;          ///< linear damping per second
-  float angularDrag = 0.05f;  ///< angular damping per second
+  float drag = 0.0f;          ///< linear damping per second: dv/dt = -drag × v
+  float angularDrag = 0.05f;  ///< angular damping per second, likewise
   bool useGravity = true;
   bool isKinematic = false;   ///< moved by its transform only
   bool freezeRotation = false;
-  RigidbodyConstraints constraints;
+  RigidbodyConstraints constraints;  ///< world axes
 
   Vector3 velocity() const;
   void setVelocity(Vector3 v);

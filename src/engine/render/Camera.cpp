@@ -10,7 +10,48 @@ namespace engine {
 namespace {
 Camera* g_currentCamera = nullptr;
 Ref<Camera> g_currentRef;
+
+/// Cameras of every world whose objects are active in the live scene, in the order of their
+/// objects' creation, then of their place on the object. Behaviours ask for the
+/// main camera every frame, so the lookups walk this short list instead of all scene objects.
+std::vector<Ref<Camera>> g_liveCameras;
+
+size_t componentIndex(const Camera& c) {
+  const auto& comps = c.gameObject().components();
+  for (size_t i = 0; i < comps.size(); ++i)
+    if (comps[i].get() == &c) return i;
+  return comps.size();
+}
+
+bool before(const Camera& a, const Camera& b) {
+  uint64_t ia = a.gameObject().creationIndex(), ib = b.gameObject().creationIndex();
+  if (ia != ib) return ia < ib;
+  return componentIndex(a) < componentIndex(b);
+}
+
+/// The live cameras of world `w`, pruning entries whose camera is gone.
+template <class F>
+void forLiveCameras(const World* w, F&& f) {
+  std::erase_if(g_liveCameras, [](const Ref<Camera>& r) { return !r; });
+  for (const Ref<Camera>& r : g_liveCameras) {
+    Camera* c = r.get();
+    GameObject& g = c->gameObject();
+    if (&g.world() != w || !g.activeInHierarchy() || g.destroyPending() || !c->enabled) continue;
+    if (f(c)) return;
+  }
+}
 }  // namespace
+
+void Camera::onEngineEnable() {
+  std::erase_if(g_liveCameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  auto at = g_liveCameras.begin();
+  while (at != g_liveCameras.end() && before(**at, *this)) ++at;
+  g_liveCameras.insert(at, Ref<Camera>(this));
+}
+
+void Camera::onEngineDisable() {
+  std::erase_if(g_liveCameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+}
 
 void Camera::setEnabled(bool e) {
   if (enabled == e) return;
@@ -69,11 +110,13 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
-  for (GameObject* g : w->objects())
-    if (g->activeInHierarchy() && !g->destroyPending() && g->CompareTag("MainCamera"))
-      for (Camera* c : g->GetComponents<Camera>())
-        if (c->enabled) return c;
-  return nullptr;
+  Camera* found = nullptr;
+  forLiveCameras(w, [&found](Camera* c) {
+    if (!c->gameObject().CompareTag("MainCamera")) return false;
+    found = c;
+    return true;
+  });
+  return found;
 }
 
 Camera* Camera::current() {
@@ -90,10 +133,10 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   World* w = World::current();
   if (!w) return out;
-  for (GameObject* g : w->objects())
-    if (g->activeInHierarchy() && !g->destroyPending())
-      for (Camera* c : g->GetComponents<Camera>())
-        if (c->enabled) out.push_back(c);
+  forLiveCameras(w, [&out](Camera* c) {
+    out.push_back(c);
+    return false;
+  });
   return out;
 }
 

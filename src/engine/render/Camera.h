@@ -23,7 +23,11 @@ class Camera : public Component {
   int depth = 0;  ///< higher draws later (on top)
 
   void setEnabled(bool e);
-  bool isEnabledFlag() const override { return enabled; }
+  /// Cameras on active objects are listed (enabled or not; the lookups read `enabled` when they
+  /// run, so a direct write to it counts too), so main() and allCameras() need not scan every
+  /// scene object.
+  void onEngineEnable() override;
+  void onEngineDisable() override;
 
   /// Screen pixels (origin bottom-left) and z = distance along the view axis (negative behind).
   Vector3 WorldToScreenPoint(Vector3 world) const;

@@ -129,4 +129,8 @@ CORVANE_COMPONENT(AudioListener)
 [[maybe_unused]] static const bool kImageRegistered = Registry::get().add<UIImage>("Image");
 [[maybe_unused]] static const bool kButtonRegistered = Registry::get().add<UIButton>("Button");
 
+/// The engine is a static library: the World constructor calls this so the linker keeps this file,
+/// and with it the registrations above.
+void linkRenderRegistration() {}
+
 }  // namespace engine

@@ -1,0 +1,105 @@
+// Ray casts and sphere overlaps.
+#include <algorithm>
+
+#include "physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class QueryTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    floor = ground();
+    zone = box(object("Zone", {0, 6, 0}), {4, 1, 4}, true);
+    ball = sphere(object("Ball", {0, 3, 0}), 1.0f);
+    ballBody = ball->gameObject().AddComponent<Rigidbody>();
+    ballBody->useGravity = false;
+    // A body whose collider sits on a child, 3 to the side.
+    GameObject* ship = object("Ship", {10, 2, 0});
+    shipBody = ship->AddComponent<Rigidbody>();
+    shipBody->useGravity = false;
+    wing = box(object("Wing", {13, 2, 0}, &ship->transform()), {2, 0.5f, 2});
+  }
+  BoxCollider *floor = nullptr, *zone = nullptr, *wing = nullptr;
+  SphereCollider* ball = nullptr;
+  Rigidbody *ballBody = nullptr, *shipBody = nullptr;
+};
+
+TEST_F(QueryTest, RaycastFindsTheNearestSolidWithPointNormalAndDistance) {
+  RaycastHit hit;
+  // From above the trigger: it is passed through, the ball's top is hit.
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, ball);
+  EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
+  EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_EQ(hit.rigidbody(), ballBody);
+  EXPECT_EQ(hit.gameObject(), &ball->gameObject());
+
+  // A child collider reports itself, and its body's object as the hit's transform.
+  ASSERT_TRUE(Physics::Raycast(Ray({13, 10, 0}, {0, -1, 0}), hit, 100));
+  EXPECT_EQ(hit.collider, wing);
+  EXPECT_NEAR(hit.point.y, 2.25f, 1e-3f);
+  EXPECT_EQ(hit.rigidbody(), shipBody);
+  EXPECT_EQ(hit.transform(), &shipBody->transform());
+
+  // Sideways into the ground's edge, with an unnormalised direction.
+  ASSERT_TRUE(Physics::Raycast({-30, -0.5f, 0}, {5, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, floor);
+  EXPECT_NEAR(hit.point.x, -20.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 5.9f));     // stops short of the ball
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 1, 0}));             // nothing above
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 0, 0}));             // no direction
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, -1.0f));     // negative length
+}
+
+TEST_F(QueryTest, RaycastAllSortsEveryHitNearestFirst) {
+  std::vector<RaycastHit> hits = Physics::RaycastAll({0, 10, 0}, {0, -1, 0});
+  ASSERT_EQ(hits.size(), 2u);  // the trigger is not among them
+  EXPECT_EQ(hits[0].collider, ball);
+  EXPECT_EQ(hits[1].collider, floor);
+  EXPECT_NEAR(hits[1].distance, 10.0f, 1e-3f);
+  EXPECT_EQ(Physics::RaycastAll({0, 10, 0}, {0, -1, 0}, 7).size(), 1u);
+}
+
+TEST_F(QueryTest, RaycastSeesABodyMovedThisFrame) {
+  frames(2);
+  ballBody->setPosition({0, 3, 8});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 8}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, ball);
+  // And a collider created this frame, before any step.
+  BoxCollider* fresh = box(object("Fresh", {-5, 1, 0}), Vector3::one());
+  ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, fresh);
+}
+
+TEST_F(QueryTest, OverlapSphereFindsCollidersTouchingOrInside) {
+  struct Case {
+    const char* name;
+    Vector3 centre;
+    float radius;
+    std::vector<Collider*> expected;
+  };
+  std::vector<Case> cases = {
+      {"ball surface just reached", {0, 5.9f, 0}, 2.0f, {zone, ball}},  // ball top at 4, zone bottom at 5.5
+      {"inside the trigger only", {0, 6, 0}, 0.1f, {zone}},
+      {"deep inside the ground", {5, -0.5f, 5}, 0.1f, {floor}},
+      {"child collider, not its body", {13, 3, 0}, 1.0f, {wing}},
+      {"a gap between", {0, 4.6f, 0}, 0.4f, {}},
+      {"nothing far away", {100, 100, 100}, 5.0f, {}},
+      {"negative radius", {0, 3, 0}, -1.0f, {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Collider*> got = Physics::OverlapSphere(c.centre, c.radius);
+    std::sort(got.begin(), got.end());
+    std::sort(c.expected.begin(), c.expected.end());
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
