@@ -24,6 +24,9 @@ class GameObject : public Object {
   ~GameObject() override;
 
   std::string name;
+  /// Layer number; ray casts pass through objects on kIgnoreRaycastLayer (projectiles, effects).
+  int layer = 0;
+  static constexpr int kIgnoreRaycastLayer = 2;
   const std::string& tag() const { return tag_; }
   void setTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }

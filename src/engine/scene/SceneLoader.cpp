@@ -164,7 +164,7 @@ class LoadContext : public FieldContext {
   bool sceneFile_;
 };
 
-const std::set<std::string> kObjectKeys{"name", "tag", "active", "transform", "components", "children", "prefab", "dontDestroyOnLoad"};
+const std::set<std::string> kObjectKeys{"name", "tag", "layer", "active", "transform", "components", "children", "prefab", "dontDestroyOnLoad"};
 const std::set<std::string> kComponentKeys{"type", "enabled", "fields"};
 const std::set<std::string> kTransformKeys{"position", "euler", "rotation", "scale"};
 
@@ -200,6 +200,11 @@ static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl
                       const std::string& file, const std::string& path, bool asTemplate, GameObject* fileRoot) {
   if (node.contains("name")) g.name = readValue<std::string>(node["name"], file, path + "/name");
   if (node.contains("tag")) g.setTag(readValue<std::string>(node["tag"], file, path + "/tag"));
+  if (node.contains("layer")) {
+    int layer = readValue<int>(node["layer"], file, path + "/layer");
+    if (layer < 0 || layer > 31) throw SceneError(file, path + "/layer", "expected a layer number from 0 to 31");
+    g.layer = layer;
+  }
   if (node.contains("active")) {
     bool a = readValue<bool>(node["active"], file, path + "/active");
     // Staged and template objects take the flag silently; hooks run when the tree goes live.
