@@ -15,7 +15,12 @@ const std::string& Component::tag() const { return owner_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return owner_->CompareTag(t); }
 std::string Component::typeName() const { return type_ ? type_->name : std::string("Component"); }
 
-void GameObject::setTag(std::string t) { tag_ = std::move(t); }
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  std::string old = std::move(tag_);
+  tag_ = std::move(t);
+  if (!template_) world_->retag(*this, old);
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

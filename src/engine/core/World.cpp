@@ -395,6 +395,7 @@ GameObject* World::create(std::string name, Transform* parent, bool staged) {
   ++objectsCreated_;
   owned_.push_back(std::move(obj));
   objects_.push_back(g);
+  indexTag(*g);
   if (parent) {
     g->transform_.parent_ = parent;
     parent->children_.push_back(&g->transform_);
@@ -474,7 +475,10 @@ GameObject* World::CloneTree(GameObject& original, Transform* parent, bool asTem
   // Build the copy outside the scene, so that no hook runs before all fields are set.
   std::function<GameObject*(GameObject&, Transform*)> build = [&](GameObject& src, Transform* dstParent) {
     GameObject* g = asTemplate ? CreateTemplate(src.name, dstParent) : create(src.name, dstParent, true);
-    g->tag_ = src.tag_;
+    if (asTemplate)
+      g->tag_ = src.tag_;
+    else
+      g->setTag(src.tag_);
     g->layer = src.layer;
     g->activeSelf_ = src.activeSelf_;
     g->transform_.localPosition_ = src.transform_.localPosition_;
@@ -608,6 +612,12 @@ void World::flushDestroyed() {
     if (!freed.empty()) {
       std::erase_if(behaviours_, [&](Behaviour* b) { return freed.count(b) > 0; });
       std::erase_if(objects_, [&](GameObject* g) { return freed.count(g) > 0; });
+      std::unordered_set<std::string> tags;
+      for (GameObject* g : all) tags.insert(g->tag_);
+      for (const std::string& t : tags) {
+        auto it = byTag_.find(t);
+        if (it != byTag_.end()) std::erase_if(it->second, [&](GameObject* g) { return freed.count(g) > 0; });
+      }
       retired_.clear();
       std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& g) { return freed.count(g.get()) > 0; });
     }
@@ -650,15 +660,40 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* g : objects_)
-    if (g->activeInHierarchy_ && !g->destroyPending_ && g->tag_ == tag) out.push_back(g);
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (GameObject* g : it->second)
+    if (g->activeInHierarchy_ && !g->destroyPending_) out.push_back(g);
   return out;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  for (GameObject* g : objects_)
-    if (g->activeInHierarchy_ && !g->destroyPending_ && g->tag_ == tag) return g;
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return nullptr;
+  for (GameObject* g : it->second)
+    if (g->activeInHierarchy_ && !g->destroyPending_) return g;
   return nullptr;
+}
+
+void World::indexTag(GameObject& g) {
+  auto& list = byTag_[g.tag_];
+  // Mostly appends (new objects); a re-tagged older object goes to its place in creation order.
+  auto pos = std::upper_bound(list.begin(), list.end(), &g, [](const GameObject* a, const GameObject* b) {
+    return a->creationIndex_ < b->creationIndex_;
+  });
+  list.insert(pos, &g);
+}
+
+void World::unindexTag(GameObject& g, const std::string& tag) {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &g), list.end());
+}
+
+void World::retag(GameObject& g, const std::string& oldTag) {
+  unindexTag(g, oldTag);
+  indexTag(g);
 }
 
 void World::logHookError(const Component& c, std::string_view hook, std::string_view what) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -158,6 +159,8 @@ class World {
   /// Objects that are live in the scene (not templates): hooks run for them.
   void addToScene(GameObject& root);
   void addToScene(const std::vector<GameObject*>& roots);
+  /// Keeps the tag index in step with an object's new tag.
+  void retag(GameObject& g, const std::string& oldTag);
   /// Frees everything that is pending destruction now (end of frame, scene unload).
   void flushDestroyed();
   /// Removes every scene object that is not kept across loads (scene loader).
@@ -171,6 +174,11 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> owned_;  ///< root and child objects of the scene
   std::vector<GameObject*> objects_;                ///< scene objects in creation order
+  /// Scene objects by tag, each list in creation order: tag searches run every frame in many
+  /// behaviours and must not walk the whole scene.
+  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  void indexTag(GameObject& g);
+  void unindexTag(GameObject& g, const std::string& tag);
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Behaviour*> behaviours_;              ///< creation order; compacted on destruction
   std::vector<Ref<Behaviour>> pendingStarts_;
