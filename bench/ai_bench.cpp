@@ -1,0 +1,70 @@
+// Frame cost with N AI pilots in the air: enemy jets from the EnemyJet prefab (flight model, rigid
+// body, weapons, pilot with avoidance probes) around a battle centre, chasing one player target,
+// with the pool manager recycling their rounds as in a level.
+// BM_AIPilotLogic isolates the pilots' own frame tick: same pilots, aircraft without bodies, no
+// scenery, so what remains is the state machine, registry requests and the probe ray casts.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "ai/AIController.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace {
+
+std::string vec(float x, float y, float z) {
+  return "[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "]";
+}
+
+/// N jets on a square grid 80 units apart at 300..700 units of height, inside the leash.
+std::string pilotsScene(int n, bool fullJets) {
+  std::string s = R"({"settings": {"gravity": [0, -9.81, 0]}, "objects": [
+    {"name": "PoolManager", "prefab": "PoolManager"},
+    {"name": "AIManager", "prefab": "AIManager"},
+    {"name": "BattleCenter", "prefab": "BattleCenter", "transform": {"position": [0, 300, 0]}},
+    {"name": "Player", "tag": "Player", "transform": {"position": [0, 500, 0]},
+     "components": [{"type": "Rigidbody", "fields": {"useGravity": false, "isKinematic": true}},
+                    {"type": "SphereCollider", "fields": {"radius": 3}}]})";
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (int i = 0; i < n; ++i) {
+    float x = (static_cast<float>(i % side) - side / 2.0f) * 80.0f;
+    float z = (static_cast<float>(i / side) - side / 2.0f) * 80.0f;
+    float y = 300.0f + static_cast<float>(i % 5) * 100.0f;
+    const std::string pose = R"("transform": {"position": )" + vec(x, y, z) + R"(, "euler": [0, )" +
+                             std::to_string((i * 37) % 360) + R"(, 0]})";
+    const std::string name = R"({"name": "Jet)" + std::to_string(i) + R"(", "tag": "Enemy", )";
+    if (fullJets)
+      s += ", " + name + R"("prefab": "EnemyJet", )" + pose + "}";
+    else  // no body (the flight model leaves it in place), no launchers
+      s += ", " + name + pose + R"(, "components": [{"type": "FlightSystem"}, {"type": "WeaponController"},
+            {"type": "AIController", "fields": {"TargetTag": ["Player"]}}]})";
+  }
+  return s + "]}";
+}
+
+void run(benchmark::State& state, bool fullJets) {
+  const int n = static_cast<int>(state.range(0));
+  engine::World world;
+  world.log.setEcho(false);
+  world.scenes().loadFromText(pilotsScene(n, fullJets), "ai_bench.json");
+  for (int i = 0; i < 120; ++i) world.frame(1.0 / 60.0);  // past the first requests and starts
+  for (auto _ : state) world.frame(1.0 / 60.0);
+  // Jets can be lost to collisions and stray rounds: report how many were still flying.
+  state.counters["pilots"] = static_cast<double>(world.FindObjectsOfType<CorvaneKit::AIController>().size());
+  state.counters["s_per_pilot"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["objects"] = static_cast<double>(world.objects().size());
+}
+
+void BM_AIPilotsFrame(benchmark::State& state) { run(state, true); }
+void BM_AIPilotLogic(benchmark::State& state) { run(state, false); }
+
+}  // namespace
+
+// A fixed 10 s of game time per run, so every size is measured over the same stretch of the fight.
+BENCHMARK(BM_AIPilotsFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AIPilotLogic)->Arg(10)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,5 @@
+#include "MissionFixture.h"
+
+namespace ai_test {
+CORVANE_COMPONENT(MissionFixture)
+}
