@@ -123,8 +123,9 @@ TEST(Damage, AnExplosiveShellDealsAreaDamageToAllButItsOwnerAndPushesBodies) {
   engine::GameObject* shell =
       engine::Instantiate(t.world.scenes().prefab("Shell"), {0, 3, 0}, engine::Quaternion::Euler(90, 0, 0));
   shell->GetComponent<Damage>()->Owner = t.find("Owner");
+  engine::Ref<engine::GameObject> shellRef(shell);
   t.seconds(0.3);
-  EXPECT_TRUE(shell->destroyPending() || !engine::Ref<engine::GameObject>(shell));
+  EXPECT_TRUE(!shellRef || shellRef->destroyPending());
   const int hpGround = t.find("Ground")->GetComponent<DamageManager>()->HP;
   EXPECT_EQ(hpGround, 70);  // one area hit, no direct hit on top
   EXPECT_EQ(t.find("Crate")->GetComponent<DamageManager>()->HP, 70);

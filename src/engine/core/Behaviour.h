@@ -60,6 +60,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool inRoutineList_ = false;  ///< listed in the world's behaviours-with-routines
   struct RoutineSlot {
     uint64_t id;
     Routine routine;

@@ -190,8 +190,8 @@ bool World::isInvoking(const Behaviour* b, std::string_view name) const {
 }
 
 void World::noteRoutines(Behaviour* b) {
-  for (auto& r : withRoutines_)
-    if (r.get() == b) return;
+  if (b->inRoutineList_) return;
+  b->inRoutineList_ = true;
   withRoutines_.push_back(b);
 }
 
@@ -272,7 +272,11 @@ void World::runRoutinesAndInvokes() {
       }
     }
   }
-  std::erase_if(withRoutines_, [](const Ref<Behaviour>& r) { return !r || r->routines_.empty(); });
+  std::erase_if(withRoutines_, [](const Ref<Behaviour>& r) {
+    if (r && !r->routines_.empty()) return false;
+    if (r) r->inRoutineList_ = false;
+    return true;
+  });
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {

@@ -1,15 +1,239 @@
-// Placeholder until the window layer lands: window mode reports itself unavailable.
+// The window mode: an SDL window with the GL renderer, the GUI painter, the audio mixer and SDL
+// input around World::frame. The simulation runs exactly as headless; the window only reads it,
+// except for the input it feeds in and the trail points it keeps for drawing.
 #include "engine/window/WindowApp.h"
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/window/audio_bridge.h"
+#include "engine/window/audio_mixer.h"
+#include "engine/window/gl_window.h"
+#include "engine/window/gpu_textures.h"
+#include "engine/window/gui_context.h"
+#include "engine/window/gui_draw.h"
+#include "engine/window/renderer.h"
+#include "engine/window/scene_draw.h"
+#include "engine/window/screenshot.h"
+#include "engine/window/sdl_input.h"
+#include "engine/window/sound_library.h"
+#include "engine/window/texture_library.h"
 
 namespace engine::window {
 
-int run(World&, const WindowConfig&, const SessionHooks&, WindowStats&) {
-  std::cerr << "corvane: window mode is not available in this build yet; use --headless\n";
-  return 2;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
+  return v[i];
 }
 
-bool probe() { return false; }
+ViewMetrics Metrics(const GlWindow& w) {
+  ViewMetrics m;
+  w.DrawableSize(&m.drawableW, &m.drawableH);
+  w.WindowSize(&m.windowW, &m.windowH);
+  return m;
+}
+
+}  // namespace
+
+void registerAssetInfo() {
+  for (const TextureEntry& e : TextureTable())
+    if (const Image* img = FindImage(e.name)) engine::Texture::setSize(std::string(e.name), img->width, img->height);
+  for (const SoundEntry& e : SoundTable())
+    if (const SoundClip* c = FindSound(e.name)) engine::AudioClip::setLength(std::string(e.name), c->Seconds());
+}
+
+bool probe() {
+  GlWindow w;
+  WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.hidden = true;
+  o.vsync = false;
+  return w.Create(o, nullptr);
+}
+
+int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) {
+  // The device's back key arrives as a key event instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  GlWindow window;
+  WindowOptions o;
+  o.width = cfg.width;
+  o.height = cfg.height;
+  o.fullscreen = cfg.fullscreen;
+  o.vsync = !cfg.unpaced;
+  // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
+  o.highDpi = !cfg.deterministic;
+  std::string err;
+  if (!window.Create(o, &err)) {
+    std::cerr << "corvane: " << err << "; --headless runs without a window\n";
+    return 1;
+  }
+  Renderer renderer;
+  if (!renderer.Init(&err)) {
+    std::cerr << "corvane: the renderer did not start: " << err << '\n';
+    return 1;
+  }
+  GuiContext gui;
+  std::string warning;
+  if (!gui.Init(window.Sdl(), window.Context(), &err, &warning)) {
+    std::cerr << "corvane: " << err << '\n';
+    return 1;
+  }
+  if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
+  TextureCache textures;
+  registerAssetInfo();
+
+  // Sound is optional: no device (or a driver that will not open) means a silent game.
+  bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  AudioMixer mixer;
+  if (audioUp) mixer.Open();
+  AudioBridge audio(mixer);
+
+  SdlInput input;
+  input.Open();
+  if (!cfg.deterministic) input.StartAtRest(world.input());
+  engine::Application::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+
+  SceneDrawer scene(renderer);
+  GuiPainter painter(gui, textures);
+  DrawList list;
+
+  ViewMetrics vm = Metrics(window);
+  world.screen.width = vm.drawableW;
+  world.screen.height = vm.drawableH;
+
+  std::vector<double> frameMs;
+  double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
+  Vec3 listenerPos{}, listenerRight{1, 0, 0};
+
+  // The render hook holds this function's locals: it must not outlive them, however we leave.
+  struct RenderHookReset {
+    World& w;
+    ~RenderHookReset() { w.onRender = nullptr; }
+  } resetHook{world};
+  world.onRender = [&] {
+    auto t0 = Clock::now();
+    engine::Camera* cam = scene.Build(world, vm.drawableW, vm.drawableH, list);
+    if (cam) {
+      renderer.Render(list, vm.drawableW, vm.drawableH);
+      listenerPos = list.camera.position;
+      const Mat4& v = list.camera.view;
+      listenerRight = {v.at(0, 0), v.at(0, 1), v.at(0, 2)};
+    } else {
+      // No camera renders: an empty, dark screen under the GUI, as in any engine.
+      glViewport(0, 0, vm.drawableW, vm.drawableH);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    audio.Update(world, listenerPos, listenerRight);
+    glFinish();  // software GL draws on the CPU: finishing here makes the time split honest
+    renderInFrame = MsSince(t0);
+  };
+
+  auto runStart = Clock::now();
+  auto last = runStart;
+  bool quit = false;
+  long long frames = 0;
+  const bool atEnd = !cfg.screenshotFile.empty() && !cfg.screenshotAt;
+  auto saveShot = [&] {
+    std::string e;
+    if (SaveScreenshot(cfg.screenshotFile, vm.drawableW, vm.drawableH, &e))
+      stats.screenshotSaved = true;
+    else
+      std::cerr << "corvane: screenshot: " << e << '\n';
+  };
+
+  while (!quit) {
+    auto frameStart = Clock::now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) quit = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vm = Metrics(window);
+      input.Handle(e, world.input(), vm);
+    }
+    if (quit) break;
+    vm = Metrics(window);
+    world.screen.width = vm.drawableW;
+    world.screen.height = vm.drawableH;
+
+    double real = std::chrono::duration<double>(frameStart - last).count();
+    last = frameStart;
+    double dt = cfg.deterministic ? 1.0 / 60.0 : std::clamp(real, 0.0, 0.1);
+    if (frames == 0 && !cfg.deterministic) dt = 1.0 / 60.0;
+    input.Frame(world.input(), static_cast<float>(dt), window.Sdl());
+    if (hooks.beforeFrame) hooks.beforeFrame(world.time.unscaledTime + dt);
+
+    auto simStart = Clock::now();
+    renderInFrame = 0;
+    world.frame(dt);
+    double frameWork = MsSince(simStart);
+    simTotal += frameWork - renderInFrame;
+    renderTotal += renderInFrame;
+
+    auto guiStart = Clock::now();
+    int mx = 0, my = 0;
+    Uint32 buttons = SDL_GetMouseState(&mx, &my);
+    engine::Vector2 p = SdlInput::FromWindow(static_cast<float>(mx), static_cast<float>(my), vm);
+    Pointer pointer{{p.x, static_cast<float>(vm.drawableH) - p.y}, (buttons & SDL_BUTTON_LMASK) != 0};
+    float pixelScale = vm.drawableW > 0 ? static_cast<float>(vm.windowW) / static_cast<float>(vm.drawableW) : 1.0f;
+    gui.BeginFrame();
+    painter.Draw(world, pixelScale, pointer);
+    gui.EndFrame();
+    glFinish();
+    guiTotal += MsSince(guiStart);
+
+    if (!stats.screenshotSaved && !cfg.screenshotFile.empty() && cfg.screenshotAt &&
+        world.time.time + 1e-9 >= *cfg.screenshotAt)
+      saveShot();
+    bool stop = hooks.shouldStop && hooks.shouldStop();
+    if (stop && atEnd) saveShot();
+    auto swapStart = Clock::now();
+    window.Swap();
+    renderTotal += MsSince(swapStart);
+    ++frames;
+    frameMs.push_back(MsSince(frameStart));
+    if (stop) break;
+  }
+
+  world.onRender = nullptr;
+  audio.StopAll();
+  mixer.Close();
+  if (audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  input.Close();
+  scene.Clear();
+  textures.Shutdown();
+  gui.Shutdown();
+  renderer.Shutdown();
+
+  double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+  stats.fps = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+  stats.frameMsP50 = Percentile(frameMs, 0.5);
+  stats.frameMsP95 = Percentile(frameMs, 0.95);
+  if (frames > 0) {
+    stats.simMs = simTotal / static_cast<double>(frames);
+    stats.renderMs = renderTotal / static_cast<double>(frames);
+    stats.guiMs = guiTotal / static_cast<double>(frames);
+  }
+  if (cfg.screenshotAt && !cfg.screenshotFile.empty() && !stats.screenshotSaved)
+    std::cerr << "corvane: the run ended before game time " << *cfg.screenshotAt << "; no screenshot was taken\n";
+  return 0;
+}
 
 }  // namespace engine::window

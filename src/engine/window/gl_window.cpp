@@ -1,0 +1,94 @@
+#include "engine/window/gl_window.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+namespace engine::window {
+
+GlWindow::~GlWindow() { Destroy(); }
+
+bool GlWindow::Create(const WindowOptions& o, std::string* error) {
+  Destroy();
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    Destroy();
+    return false;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot initialise SDL video");
+  videoInit_ = true;
+  // With no display SDL falls back to drivers that show nothing; a window nobody can see is a
+  // failure unless SDL_VIDEODRIVER asked for one (tests, benchmarks, screenshots without X).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && std::strstr(asked, driver))) {
+    if (error) *error = "no display to open a window on (SDL_VIDEODRIVER=offscreen renders without one)";
+    Destroy();
+    return false;
+  }
+  gles_ = o.gles;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+  if (!o.gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) return fail("cannot open a window");
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return fail(o.gles ? "cannot create a GLES 3.0 context" : "cannot create an OpenGL 3.3 core context");
+  if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("cannot make the GL context current");
+  // Mesa may hand back a newer version than asked; anything older than what we asked is unusable.
+  if (epoxy_gl_version() < 30 || (!o.gles && epoxy_gl_version() < 33)) {
+    if (error) *error = "the GL context is older than " + std::string(o.gles ? "GLES 3.0" : "OpenGL 3.3");
+    Destroy();
+    return false;
+  }
+  SetVsync(o.vsync);
+  return true;
+}
+
+void GlWindow::Destroy() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInit_ = false;
+}
+
+void GlWindow::DrawableSize(int* w, int* h) const {
+  *w = *h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, w, h);
+}
+
+void GlWindow::WindowSize(int* w, int* h) const {
+  *w = *h = 0;
+  if (window_) SDL_GetWindowSize(window_, w, h);
+}
+
+void GlWindow::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void GlWindow::SetVsync(bool on) {
+  // Adaptive vsync first where it exists (fewer stalls when a frame runs late), then plain.
+  if (!on) {
+    SDL_GL_SetSwapInterval(0);
+  } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+    SDL_GL_SetSwapInterval(1);
+  }
+}
+
+}  // namespace engine::window

@@ -1,0 +1,54 @@
+// An SDL window with an OpenGL 3.3 core context (or GLES 3.0 where asked), loaded through libepoxy.
+// Works with any SDL video driver, including "offscreen" (Mesa without an X server) for tests.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace engine::window {
+
+struct WindowOptions {
+  std::string title = "Corvane";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;  // desktop fullscreen: the display's own resolution
+  bool resizable = true;
+  bool highDpi = true;      // drawable in physical pixels on high-density screens
+  bool hidden = false;      // tests and probes
+  bool gles = false;        // GLES 3.0 context instead of desktop GL 3.3 core
+  bool vsync = true;        // pace frames to the display
+};
+
+class GlWindow {
+ public:
+  GlWindow() = default;
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // Initialises SDL video, opens the window and makes its context current. False, with a one-line
+  // reason in *error, when there is no display or no suitable GL.
+  bool Create(const WindowOptions& options, std::string* error);
+  void Destroy();
+
+  SDL_Window* Sdl() const { return window_; }
+  SDL_GLContext Context() const { return context_; }
+  bool Valid() const { return context_ != nullptr; }
+  bool IsGles() const { return gles_; }
+
+  // Size of the GL drawable in pixels (larger than the window size on high-DPI screens).
+  void DrawableSize(int* w, int* h) const;
+  // Size in window coordinates (what SDL mouse events report).
+  void WindowSize(int* w, int* h) const;
+  void Swap();
+  void SetVsync(bool on);
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool videoInit_ = false;
+  bool gles_ = false;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,33 @@
+// Mesh data as the generators produce it and the renderer uploads it: one vertex stream with
+// position, unit normal and colour per vertex, and 32-bit triangle indices (clockwise from the front).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/window/gfx_math.h"
+
+namespace engine::window {
+
+struct Bounds {
+  Vec3 min{0, 0, 0};
+  Vec3 max{0, 0, 0};
+  Vec3 Size() const { return max - min; }
+  Vec3 Center() const { return (min + max) * 0.5f; }
+};
+
+struct MeshData {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Color> colors;
+  std::vector<uint32_t> indices;
+  // Faces shade flat from the triangle's own slope (worked out per pixel), so vertices can be
+  // shared: large meshes (terrain) keep the faceted look at a sixth of the vertex count.
+  bool shaderFacets = false;
+
+  size_t VertexCount() const { return positions.size(); }
+  size_t TriangleCount() const { return indices.size() / 3; }
+  Bounds ComputeBounds() const;
+};
+
+}  // namespace engine::window

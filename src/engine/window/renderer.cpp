@@ -1,0 +1,377 @@
+#include "engine/window/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/window/mesh_library.h"
+#include "engine/window/shaders.h"
+
+namespace engine::window {
+
+namespace {
+
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  uint8_t color[4];
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& m) {
+    // Gribb-Hartmann: the clip-space inequalities -w <= x, y, z <= w as world-space planes.
+    for (int i = 0; i < 3; ++i)
+      for (int s = 0; s < 2; ++s) {
+        float* p = planes[i * 2 + s];
+        float sign = s == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c) p[c] = m.at(3, c) + sign * m.at(i, c);
+        float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (len > 0)
+          for (int c = 0; c < 4; ++c) p[c] /= len;
+      }
+  }
+  bool Sees(Vec3 c, float r) const {
+    for (const auto& p : planes)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+    return true;
+  }
+};
+
+float MaxScale(const Mat4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c) s = std::max(s, Length({m.at(0, c), m.at(1, c), m.at(2, c)}));
+  return s;
+}
+
+void NormalMatrix(const Mat4& model, float out[9]) {
+  Mat4 inv = Inverse(model);
+  // The transpose of the inverse, upper 3 x 3, column-major.
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.at(c, r);
+}
+
+}  // namespace
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init(std::string* error) {
+  Shutdown();
+  if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &fxVao_);
+  glGenBuffers(1, &fxVbo_);
+  glGenBuffers(1, &fxIbo_);
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fxIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, u)));
+  glBindVertexArray(0);
+  ready_ = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (!ready_) return;
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes_.clear();
+  libraryIds_.clear();
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &fxVao_);
+  glDeleteBuffers(1, &fxVbo_);
+  glDeleteBuffers(1, &fxIbo_);
+  meshProgram_.Destroy();
+  skyProgram_.Destroy();
+  fxProgram_.Destroy();
+  ready_ = false;
+}
+
+MeshId Renderer::Upload(const MeshData& mesh) {
+  if (!ready_ || mesh.indices.empty()) return 0;
+  std::vector<MeshVertex> v(mesh.positions.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Vec3& p = mesh.positions[i];
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+  }
+  GpuMesh g;
+  Bounds b = mesh.ComputeBounds();
+  g.center = b.Center();
+  g.radius = Length(b.Size()) * 0.5f;
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.shaderFacets = mesh.shaderFacets;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glBindVertexArray(0);
+  MeshId id = nextId_++;
+  meshes_[id] = g;
+  return id;
+}
+
+MeshId Renderer::LibraryMesh(std::string_view name) {
+  auto it = libraryIds_.find(std::string(name));
+  if (it != libraryIds_.end()) return it->second;
+  const MeshData* data = FindMesh(name);
+  MeshId id = data ? Upload(*data) : 0;
+  if (id != 0) libraryIds_[std::string(name)] = id;
+  return id;
+}
+
+void Renderer::Release(MeshId id) {
+  auto it = meshes_.find(id);
+  if (it == meshes_.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ibo);
+  meshes_.erase(it);
+  std::erase_if(libraryIds_, [id](const auto& kv) { return kv.second == id; });
+}
+
+void Renderer::SetFogUniforms(const GlProgram& p, const Fog& fog) {
+  float mode = fog.mode == Fog::Mode::Off ? 0.0f : fog.mode == Fog::Mode::Linear ? 1.0f : 2.0f;
+  glUniform4f(p.Uniform("u_fogParams"), fog.start, fog.end, fog.density, mode);
+  glUniform3f(p.Uniform("u_fogColor"), fog.color.r, fog.color.g, fog.color.b);
+}
+
+void Renderer::Render(const DrawList& list, int fbw, int fbh) {
+  stats_ = {};
+  if (!ready_ || fbw <= 0 || fbh <= 0) return;
+  const float* vp = list.camera.viewport;
+  GLint x = static_cast<GLint>(vp[0] * fbw), y = static_cast<GLint>(vp[1] * fbh);
+  GLsizei w = std::max(1, static_cast<int>(vp[2] * fbw)), h = std::max(1, static_cast<int>(vp[3] * fbh));
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  const Color& cc = list.camera.clearWithSky ? list.sky.horizon : list.camera.clearColor;
+  glClearColor(cc.r, cc.g, cc.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  const Mat4 viewProj = list.camera.projection * list.camera.view;
+  DrawMeshes(list, viewProj);
+  DrawFx(list, viewProj);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
+  // Drawn after the opaque meshes at the far plane: only the pixels they left uncovered shade.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram_.Id());
+  Mat4 inv = Inverse(viewProj);
+  glUniformMatrix4fv(skyProgram_.Uniform("u_invViewProj"), 1, GL_FALSE, inv.m);
+  const Vec3 cam = list.camera.position;
+  glUniform3f(skyProgram_.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
+  const Sky& s = list.sky;
+  glUniform3f(skyProgram_.Uniform("u_top"), s.top.r, s.top.g, s.top.b);
+  glUniform3f(skyProgram_.Uniform("u_horizon"), s.horizon.r, s.horizon.g, s.horizon.b);
+  glUniform3f(skyProgram_.Uniform("u_ground"), s.ground.r, s.ground.g, s.ground.b);
+  Vec3 sd = Normalize(list.sun.direction);
+  glUniform3f(skyProgram_.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
+  Color sc = Scale(list.sun.color, list.sun.intensity);
+  glUniform3f(skyProgram_.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
+  glUniform1f(skyProgram_.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // see gfx_math.h: clockwise is the front in this left-handed world
+  const GlProgram& p = meshProgram_;
+  glUseProgram(p.Id());
+  glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+  const Vec3 cam = list.camera.position;
+  glUniform3f(p.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
+  Vec3 sd = Normalize(list.sun.direction);
+  glUniform3f(p.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
+  Color sc = Scale(list.sun.color, list.sun.intensity);
+  glUniform3f(p.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
+  glUniform3f(p.Uniform("u_ambientSky"), list.sun.ambientSky.r, list.sun.ambientSky.g, list.sun.ambientSky.b);
+  glUniform3f(p.Uniform("u_ambientGround"), list.sun.ambientGround.r, list.sun.ambientGround.g,
+              list.sun.ambientGround.b);
+  int n = std::min<int>(static_cast<int>(list.lights.size()), shaders::kMaxPointLights);
+  float posRange[shaders::kMaxPointLights * 4] = {}, colors[shaders::kMaxPointLights * 3] = {};
+  for (int i = 0; i < n; ++i) {
+    const PointLight& l = list.lights[i];
+    posRange[i * 4 + 0] = l.position.x;
+    posRange[i * 4 + 1] = l.position.y;
+    posRange[i * 4 + 2] = l.position.z;
+    posRange[i * 4 + 3] = l.range;
+    colors[i * 3 + 0] = l.color.r * l.intensity;
+    colors[i * 3 + 1] = l.color.g * l.intensity;
+    colors[i * 3 + 2] = l.color.b * l.intensity;
+  }
+  glUniform1i(p.Uniform("u_lightCount"), n);
+  glUniform4fv(p.Uniform("u_lightPosRange"), shaders::kMaxPointLights, posRange);
+  glUniform3fv(p.Uniform("u_lightColor"), shaders::kMaxPointLights, colors);
+  SetFogUniforms(p, list.fog);
+
+  const GLint uModel = p.Uniform("u_model"), uNormal = p.Uniform("u_normalMatrix");
+  const GLint uTint = p.Uniform("u_tint"), uEmissive = p.Uniform("u_emissive");
+  const GLint uFacets = p.Uniform("u_shaderFacets");
+  const Frustum frustum(viewProj);
+  auto draw = [&](const MeshInstance& inst, const GpuMesh& g) {
+    float nm[9];
+    NormalMatrix(inst.model, nm);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, inst.model.m);
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
+    glUniform4f(uTint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
+    glUniform1f(uEmissive, inst.emissive);
+    glUniform1f(uFacets, g.shaderFacets ? 1.0f : 0.0f);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshesDrawn;
+    stats_.triangles += g.indexCount / 3;
+  };
+  auto visible = [&](const MeshInstance& inst, const GpuMesh*& g) {
+    auto it = meshes_.find(inst.mesh);
+    if (it == meshes_.end()) return false;
+    g = &it->second;
+    if (!frustum.Sees(inst.model.TransformPoint(g->center), g->radius * MaxScale(inst.model))) {
+      ++stats_.meshesCulled;
+      return false;
+    }
+    return true;
+  };
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  blended_.clear();
+  opaque_.clear();
+  for (const MeshInstance& inst : list.meshes) {
+    const GpuMesh* g = nullptr;
+    if (!visible(inst, g)) continue;
+    (inst.tint.a < 0.999f ? blended_ : opaque_).push_back(&inst);
+  }
+  // Near to far, so the depth test rejects hidden fragments before they are shaded (software GL
+  // shades every fragment it does not reject). Terrains are big: their origin says little about
+  // their distance, so they go last.
+  auto dist2 = [&](const MeshInstance* m) {
+    const GpuMesh& g = meshes_.at(m->mesh);
+    if (g.radius > 1000) return 1e30f;
+    Vec3 d = m->model.TransformPoint(g.center) - cam;
+    return Dot(d, d);
+  };
+  std::sort(opaque_.begin(), opaque_.end(), [&](const MeshInstance* a, const MeshInstance* b) { return dist2(a) < dist2(b); });
+  for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh));
+  if (list.camera.clearWithSky) {
+    DrawSky(list, viewProj);
+    glUseProgram(p.Id());
+    glEnable(GL_CULL_FACE);
+  }
+  if (blended_.empty()) return;
+  std::sort(blended_.begin(), blended_.end(), [&](const MeshInstance* a, const MeshInstance* b) {
+    Vec3 da = Vec3{a->model.at(0, 3), a->model.at(1, 3), a->model.at(2, 3)} - cam;
+    Vec3 db = Vec3{b->model.at(0, 3), b->model.at(1, 3), b->model.at(2, 3)} - cam;
+    return Dot(da, da) > Dot(db, db);
+  });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const MeshInstance* inst : blended_) draw(*inst, meshes_.at(inst->mesh));
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawFx(const DrawList& list, const Mat4& viewProj) {
+  fx_.Clear();
+  const Vec3 cam = list.camera.position;
+  // The camera's right and up axes are the first two rows of the view matrix.
+  const Mat4& v = list.camera.view;
+  const Vec3 right{v.at(0, 0), v.at(0, 1), v.at(0, 2)}, up{v.at(1, 0), v.at(1, 1), v.at(1, 2)};
+  auto build = [&](Blend blend) {
+    for (const auto* group : {&list.lines, &list.trails})
+      for (const Ribbon& r : *group)
+        if (r.blend == blend) AppendRibbon(r, cam, fx_);
+    for (const ParticleBatch& b : list.particles) {
+      if (b.blend != blend) continue;
+      if (blend == Blend::Alpha) {
+        ParticleBatch sorted{std::move(sortScratch_), b.blend};
+        sorted.particles.assign(b.particles.begin(), b.particles.end());
+        SortFarToNear(sorted.particles, cam);
+        AppendParticles(sorted, right, up, fx_);
+        sortScratch_ = std::move(sorted.particles);  // keep the storage for the next frame
+      } else {
+        AppendParticles(b, right, up, fx_);
+      }
+    }
+  };
+  build(Blend::Alpha);
+  const size_t alphaIndices = fx_.indices.size();
+  build(Blend::Additive);
+  if (fx_.indices.empty()) return;
+  stats_.fxQuads = static_cast<int>(fx_.indices.size() / 6);
+
+  glUseProgram(fxProgram_.Id());
+  glUniformMatrix4fv(fxProgram_.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+  glUniform3f(fxProgram_.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
+  SetFogUniforms(fxProgram_, list.fog);
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.vertices.size() * sizeof(FxVertex)), fx_.vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.indices.size() * sizeof(uint32_t)),
+               fx_.indices.data(), GL_STREAM_DRAW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  const GLint uAdditive = fxProgram_.Uniform("u_additive");
+  if (alphaIndices > 0) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(uAdditive, 0.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(alphaIndices), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  if (fx_.indices.size() > alphaIndices) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glUniform1f(uAdditive, 1.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(fx_.indices.size() - alphaIndices), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(alphaIndices * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine::window

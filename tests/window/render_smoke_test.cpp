@@ -1,0 +1,168 @@
+// Renders into a hidden window under SDL's offscreen driver (Mesa, no X server needed) and reads the
+// pixels back. Skipped where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/window/gl_window.h"
+#include "engine/window/gpu_textures.h"
+#include "engine/window/gui_context.h"
+#include "engine/window/renderer.h"
+#include "engine/window/screenshot.h"
+
+namespace engine::window {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    o.highDpi = false;
+    o.vsync = false;
+    std::string err;
+    if (!window_.Create(o, &err)) GTEST_SKIP() << "no GL context: " << err;
+    ASSERT_TRUE(renderer_.Init(&err)) << err;
+  }
+
+  // A camera 5 m behind the origin looking along +Z, a red cube at the origin, no fog.
+  DrawList CubeScene() {
+    DrawList d;
+    d.camera.view = Mat4::LookAt({0, 0, -5}, {0, 0, 0}, {0, 1, 0});
+    d.camera.projection = Mat4::Perspective(60, static_cast<float>(kW) / kH, 0.1f, 5000);
+    d.camera.position = {0, 0, -5};
+    d.fog.mode = Fog::Mode::Off;
+    d.sun.direction = {0.2f, -0.5f, 1.0f};  // light from behind the camera onto the front face
+    d.sky.sunDisc = false;
+    MeshInstance cube;
+    cube.mesh = renderer_.LibraryMesh("cube");
+    cube.tint = {1, 0.1f, 0.1f, 1};
+    d.meshes.push_back(cube);
+    return d;
+  }
+
+  const uint8_t* PixelAt(const std::vector<uint8_t>& px, int x, int y) { return &px[(y * kW + x) * 4]; }
+
+  GlWindow window_;
+  Renderer renderer_;
+};
+
+TEST_F(RenderSmoke, CubeInFrontOfTheSkyAndCulling) {
+  DrawList d = CubeScene();
+  MeshInstance behind = d.meshes[0];
+  behind.model = Mat4::Translation({0, 0, -50});  // behind the camera
+  d.meshes.push_back(behind);
+  renderer_.Render(d, kW, kH);
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  const uint8_t* centre = PixelAt(px, kW / 2, kH / 2);
+  EXPECT_GT(centre[0], 120);
+  EXPECT_LT(centre[1], 60);
+  EXPECT_LT(centre[2], 60);
+  const uint8_t* top = PixelAt(px, 2, 2);  // sky above the horizon: blue over red
+  EXPECT_GT(top[2], top[0]);
+  EXPECT_GT(top[2], 120);
+  EXPECT_EQ(renderer_.Stats().meshesDrawn, 1);
+  EXPECT_EQ(renderer_.Stats().meshesCulled, 1);
+  EXPECT_EQ(renderer_.LibraryMesh("cube"), d.meshes[0].mesh) << "uploaded once";
+  EXPECT_EQ(renderer_.LibraryMesh("no_such_mesh"), 0u);
+}
+
+TEST_F(RenderSmoke, FogHidesFarMeshesAndAdditiveParticlesBrighten) {
+  DrawList d = CubeScene();
+  d.meshes[0].model = Mat4::Translation({0, 0, 3000}) * Mat4::Scaling({1200, 1200, 1200});
+  d.fog = {Fog::Mode::Linear, {0.9f, 0.2f, 0.9f, 1}, 100, 1000, 0};
+  renderer_.Render(d, kW, kH);
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  const uint8_t* c = PixelAt(px, kW / 2, kH / 2);
+  EXPECT_NEAR(c[0], 230, 8);
+  EXPECT_NEAR(c[1], 51, 8);
+  EXPECT_NEAR(c[2], 230, 8);
+
+  DrawList p = CubeScene();
+  p.meshes.clear();
+  p.camera.clearWithSky = false;
+  p.camera.clearColor = {0, 0, 0, 1};
+  ParticleBatch glow;
+  glow.particles.push_back({{0, 0, 0}, 2.0f, 0, {1, 0.8f, 0.2f, 1}});
+  p.particles.push_back(glow);
+  Ribbon beam;
+  beam.points = {{{-3, 1, 0}, 0.4f, {0, 1, 0, 1}}, {{3, 1, 0}, 0.4f, {0, 1, 0, 1}}};
+  beam.blend = Blend::Alpha;
+  p.lines.push_back(beam);
+  renderer_.Render(p, kW, kH);
+  px = ReadPixelsTopDown(kW, kH);
+  EXPECT_GT(PixelAt(px, kW / 2, kH / 2)[0], 200) << "the particle's centre";
+  EXPECT_EQ(PixelAt(px, 2, 2)[0], 0) << "clear colour outside";
+  int beamY = kH / 2 - static_cast<int>(1.0f / (5 * 0.57735f) * kH / 2);  // 1 m up at 5 m, 60 deg fov
+  EXPECT_GT(PixelAt(px, kW / 4, beamY)[1], 100) << "the line ribbon";
+  EXPECT_EQ(renderer_.Stats().fxQuads, 2);
+}
+
+TEST_F(RenderSmoke, ScreenshotIsAPng) {
+  renderer_.Render(CubeScene(), kW, kH);
+  std::string path = (std::filesystem::temp_directory_path() / "corvane_window_smoke.png").string();
+  std::string err;
+  ASSERT_TRUE(SaveScreenshot(path, kW, kH, &err)) << err;
+  std::ifstream f(path, std::ios::binary);
+  char magic[8] = {};
+  f.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  std::filesystem::remove(path);
+  EXPECT_FALSE(SaveScreenshot("/nonexistent-dir/x.png", kW, kH, &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST_F(RenderSmoke, ImGuiDrawsTextAndTexturesWithDejaVu) {
+  GuiContext gui;
+  std::string err, warning;
+  ASSERT_TRUE(gui.Init(window_.Sdl(), window_.Context(), &err, &warning)) << err;
+  EXPECT_TRUE(gui.HasDejaVu()) << warning;
+  TextureCache textures;
+  GpuTexture white = textures.Get("white");
+  ASSERT_NE(white.id, 0u);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gui.BeginFrame();
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  dl->AddText(gui.FontFor(40), 40, {4, 4}, IM_COL32(255, 255, 255, 255), "WWW");
+  dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(white.id)), {100, 80}, {150, 110}, {0, 0}, {1, 1},
+               IM_COL32(0, 255, 0, 255));
+  gui.EndFrame();
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  int lit = 0;
+  for (int y = 4; y < 44; ++y)
+    for (int x = 4; x < 90; ++x) lit += PixelAt(px, x, y)[0] > 128;
+  EXPECT_GT(lit, 100) << "glyphs were drawn";
+  EXPECT_GT(PixelAt(px, 125, 95)[1], 200) << "the texture, tinted green";
+  EXPECT_EQ(PixelAt(px, 125, 95)[0], 0);
+  textures.Shutdown();
+  gui.Shutdown();
+}
+
+TEST(RenderSmokeEs, ShadersBuildUnderGles3) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  GlWindow w;
+  WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.hidden = true;
+  o.gles = true;
+  o.vsync = false;
+  std::string err;
+  if (!w.Create(o, &err)) GTEST_SKIP() << "no GLES context: " << err;
+  Renderer r;
+  ASSERT_TRUE(r.Init(&err)) << "the shaders must stay GLSL ES 3.00: " << err;
+}
+
+}  // namespace
+}  // namespace engine::window

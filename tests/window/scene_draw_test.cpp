@@ -1,0 +1,127 @@
+// The engine's scene turned into a draw list and pixels (offscreen GL; skipped without a context),
+// and the promise that drawing does not change the simulation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/window/gl_window.h"
+#include "engine/window/renderer.h"
+#include "engine/window/scene_draw.h"
+#include "engine/window/screenshot.h"
+#include "support/TestWorld.h"
+
+namespace engine::window {
+namespace {
+
+constexpr int kW = 200, kH = 120;
+
+// A camera 10 m behind the origin looking along +Z; a red cube ahead; effects around it.
+const char* kScene = R"({"objects":[
+  {"name":"Cam","tag":"MainCamera","transform":{"position":[0,0,-10]},
+   "components":[{"type":"Camera","fields":{"fieldOfView":60}}]},
+  {"name":"Side","transform":{"position":[0,50,0],"euler":[90,0,0]},
+   "components":[{"type":"Camera","fields":{"enabled":false,"depth":5}}]},
+  {"name":"Box","components":[{"type":"MeshRenderer","fields":{"mesh":"cube","color":[1,0,0,1]}}]},
+  {"name":"Hidden","active":false,"components":[{"type":"MeshRenderer","fields":{"mesh":"tank"}}]},
+  {"name":"Off","components":[{"type":"MeshRenderer","fields":{"mesh":"tank","enabled":false}}]},
+  {"name":"Lamp","transform":{"position":[0,2,-2]},"components":[{"type":"Light","fields":{"type":1,"range":20}}]},
+  {"name":"Beam","components":[{"type":"LineRenderer","fields":{"positions":[[-3,1,0],[3,1,0]]}}]},
+  {"name":"Smoke","components":[{"type":"ParticleSystem","fields":{"loop":true,"emissionRate":120,"burst":10}}]},
+  {"name":"Streak","components":[{"type":"TrailRenderer","fields":{"time":0.5}}]}
+]})";
+
+class SceneDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    o.highDpi = false;
+    o.vsync = false;
+    std::string err;
+    if (!window_.Create(o, &err)) GTEST_SKIP() << "no GL context: " << err;
+    ASSERT_TRUE(renderer_.Init(&err)) << err;
+    t_.load(kScene);
+  }
+  // Frames with the window's render step, as the window loop runs them.
+  void Frames(int n) {
+    t_.world.onRender = [&] {
+      camera_ = drawer_.Build(t_.world, kW, kH, list_);
+      if (camera_) renderer_.Render(list_, kW, kH);
+    };
+    t_.frames(n);
+    t_.world.onRender = nullptr;
+  }
+
+  GlWindow window_;
+  Renderer renderer_;
+  testing_support::TestWorld t_{kW, kH};
+  SceneDrawer drawer_{renderer_};
+  DrawList list_;
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(SceneDraw, EnabledRenderersLightsLinesParticlesAndTrails) {
+  Frames(1);
+  ASSERT_NE(camera_, nullptr);
+  EXPECT_EQ(&camera_->gameObject(), t_.find("Cam")) << "the disabled camera does not draw";
+  EXPECT_NEAR(list_.camera.position.z, -10, 1e-4f);
+  ASSERT_EQ(list_.meshes.size(), 1u) << "inactive objects and disabled renderers are skipped";
+  EXPECT_FLOAT_EQ(list_.meshes[0].tint.g, 0);
+  ASSERT_EQ(list_.lights.size(), 1u);
+  EXPECT_FLOAT_EQ(list_.lights[0].range, 20);
+  ASSERT_EQ(list_.lines.size(), 1u);
+  EXPECT_EQ(list_.lines[0].points.size(), 2u);
+  EXPECT_GT(drawer_.ParticleCount(), 5u) << "the burst of the system playing on awake";
+
+  // Move the trail's object: a ribbon grows behind it, and a negative time empties it.
+  engine::GameObject* streak = t_.find("Streak");
+  for (int i = 0; i < 10; ++i) {
+    streak->transform().setPosition({static_cast<float>(i), 0, 5});
+    Frames(1);
+  }
+  ASSERT_EQ(list_.trails.size(), 1u);
+  EXPECT_GE(list_.trails[0].points.size(), 9u);
+  streak->GetComponent<engine::TrailRenderer>()->time = -0.5f;
+  Frames(1);
+  EXPECT_TRUE(list_.trails.empty());
+  EXPECT_TRUE(streak->GetComponent<engine::TrailRenderer>()->points.empty());
+
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  const uint8_t* centre = &px[((kH / 2 + 2) * kW + kW / 2) * 4];  // the cube, below the beam
+  EXPECT_GT(centre[0], 120);
+  EXPECT_LT(centre[1], 90);
+}
+
+TEST_F(SceneDraw, TheHighestEnabledCameraDrawsAndNoCameraMeansNoList) {
+  t_.find("Side")->GetComponent<engine::Camera>()->setEnabled(true);
+  Frames(1);
+  ASSERT_NE(camera_, nullptr);
+  EXPECT_EQ(&camera_->gameObject(), t_.find("Side"));
+  EXPECT_NEAR(list_.camera.position.y, 50, 1e-4f);
+  t_.find("Side")->SetActive(false);
+  t_.find("Cam")->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(camera_, nullptr);
+}
+
+TEST_F(SceneDraw, DrawingLeavesTheSimulationAsHeadlessRunsIt) {
+  // The same scene, one world drawn every frame and one not: time, random draws and the log agree.
+  testing_support::TestWorld plain{kW, kH};
+  plain.load(kScene);
+  plain.frames(30);
+  Frames(30);
+  t_.world.makeCurrent();
+  EXPECT_EQ(t_.world.time.time, plain.world.time.time);
+  EXPECT_EQ(t_.world.time.fixedStepCount, plain.world.time.fixedStepCount);
+  EXPECT_EQ(t_.world.log.total(), plain.world.log.total());
+  EXPECT_EQ(t_.world.random.range(0, 1000000), plain.world.random.range(0, 1000000));
+  EXPECT_EQ(t_.world.objectsCreated(), plain.world.objectsCreated());
+}
+
+}  // namespace
+}  // namespace engine::window
