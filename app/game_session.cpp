@@ -34,6 +34,8 @@ int RunGameSession(const CliOptions& o) {
   using clock = std::chrono::steady_clock;
   auto wallStart = clock::now();
 
+  // Texture sizes and clip lengths are the same with and without a window, so GUI layouts match.
+  engine::window::registerAssetInfo();
   engine::World world;
   world.screen.width = o.screenWidth;
   world.screen.height = o.screenHeight;
@@ -126,15 +128,13 @@ int RunGameSession(const CliOptions& o) {
     f.gameTime = world.time.time;
     f.wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
     f.scene = world.scenes().active().name;
-    std::string text = engine::BuildReport(world, f);
+    nlohmann::json report = engine::BuildReport(world, f);
     if (!o.headless) {
-      // Window figures go in as extra keys.
-      auto pos = text.rfind('}');
-      char extra[256];
-      std::snprintf(extra, sizeof extra, ",\n  \"fps\": %.2f,\n  \"frame_ms\": {\"p50\": %.3f, \"p95\": %.3f},\n  \"frame_split_ms\": {\"simulation\": %.3f, \"render\": %.3f, \"gui\": %.3f}\n",
-                    stats.fps, stats.frameMsP50, stats.frameMsP95, stats.simMs, stats.renderMs, stats.guiMs);
-      text = text.substr(0, pos) + extra + "}";
+      report["fps"] = stats.fps;
+      report["frame_ms"] = {{"p50", stats.frameMsP50}, {"p95", stats.frameMsP95}};
+      report["frame_split_ms"] = {{"simulation", stats.simMs}, {"render", stats.renderMs}, {"gui", stats.guiMs}};
     }
+    std::string text = report.dump(2);
     if (!writeTo(o.reportFile, text)) {
       std::cerr << "corvane: cannot write the report to '" << o.reportFile << "'\n";
       return 2;

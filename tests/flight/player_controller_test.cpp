@@ -257,7 +257,7 @@ namespace {
 
 TEST(PlayerManager, TheRunReportCarriesThePlayersHealthAndLifeAfterDeathToo) {
   Cockpit c;
-  auto player = [&] { return nlohmann::json::parse(engine::BuildReport(c.t.world, {}))["player"]; };
+  auto player = [&] { return engine::BuildReport(c.t.world, {})["player"]; };
   EXPECT_EQ(player()["hp"], 100);
   EXPECT_EQ(player()["alive"], true);
   c.jet->SendMessage("ApplyDamage", 30, engine::SendMessageOptions::DontRequireReceiver);
@@ -270,7 +270,7 @@ TEST(PlayerManager, TheRunReportCarriesThePlayersHealthAndLifeAfterDeathToo) {
   EXPECT_EQ(player()["alive"], false);
 
   testing_support::TestWorld other;  // a scene without a marker has no block
-  EXPECT_FALSE(nlohmann::json::parse(engine::BuildReport(other.world, {})).contains("player"));
+  EXPECT_FALSE(engine::BuildReport(other.world, {}).contains("player"));
 }
 
 }  // namespace

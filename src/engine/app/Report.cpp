@@ -21,7 +21,7 @@ bool AddReportExtension(ReportExtension ext) {
   return true;
 }
 
-std::string BuildReport(World& world, const RunFigures& f) {
+nlohmann::json BuildReport(World& world, const RunFigures& f) {
   nlohmann::json r;
   r["frames"] = f.frames;
   r["physics_ticks"] = f.physicsTicks;
@@ -52,7 +52,7 @@ std::string BuildReport(World& world, const RunFigures& f) {
   if (!world.app.openedUrls.empty()) r["opened_urls"] = world.app.openedUrls;
   if (!world.app.rejectedUrls.empty()) r["rejected_urls"] = world.app.rejectedUrls;
   for (auto& ext : extensions()) ext(world, r);
-  return r.dump(2);
+  return r;
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -22,7 +22,7 @@ using ReportExtension = std::function<void(World&, nlohmann::json&)>;
 /// Registers a section writer; returns true so it can initialise a static.
 bool AddReportExtension(ReportExtension ext);
 
-/// The whole report as JSON text (pretty-printed, keys sorted).
-std::string BuildReport(World& world, const RunFigures& figures);
+/// The whole report (keys sorted when dumped).
+nlohmann::json BuildReport(World& world, const RunFigures& figures);
 
 }  // namespace engine

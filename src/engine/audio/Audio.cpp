@@ -16,17 +16,17 @@ void AudioSource::Play() {
   if (!clip || !gameObject().activeInHierarchy()) return;
   playing_ = true;
   startedAt_ = gameObject().world().time.unscaledTime;
-  emit({AudioEvent::Kind::SourcePlay, clip, transform().position(), volume, loop, this});
+  emit({AudioEvent::Kind::SourcePlay, clip, transform().position(), volume, loop, this, this});
 }
 
 void AudioSource::Stop() {
-  if (playing_) emit({AudioEvent::Kind::SourceStop, clip, transform().position(), volume, loop, this});
+  if (playing_) emit({AudioEvent::Kind::SourceStop, clip, transform().position(), volume, loop, this, this});
   playing_ = false;
 }
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (!c || !gameObject().activeInHierarchy()) return;
-  emit({AudioEvent::Kind::SourceOneShot, c, transform().position(), volume * volumeScale, false, this});
+  emit({AudioEvent::Kind::SourceOneShot, c, transform().position(), volume * volumeScale, false, this, this});
 }
 
 bool AudioSource::isPlaying() const {
@@ -42,7 +42,7 @@ void AudioSource::onEngineDisable() { Stop(); }
 
 void AudioSource::PlayClipAtPoint(const AudioClip& c, Vector3 position, float volume) {
   if (!c) return;
-  emit({AudioEvent::Kind::PlayAtPoint, c, position, volume, false, nullptr});
+  emit({AudioEvent::Kind::PlayAtPoint, c, position, volume, false, nullptr, nullptr});
 }
 
 float AudioListener::volume() { return g_listenerVolume; }

@@ -5,12 +5,15 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
 template <class T>
 class Fields;
+
+class AudioSource;
 
 struct AudioEvent {
   enum class Kind { PlayAtPoint, SourcePlay, SourceOneShot, SourceStop } kind;
@@ -19,6 +22,7 @@ struct AudioEvent {
   float volume = 1;
   bool loop = false;
   const void* source = nullptr;  ///< identifies the source for stop and looping
+  Ref<AudioSource> sourceRef;    ///< the source itself, tested before use (it may be gone by then)
 };
 
 class AudioSource : public Component {

@@ -48,6 +48,13 @@ World::~World() {
 
 World* World::current() { return g_current; }
 
+std::vector<AudioEvent> World::takeAudioEvents() {
+  audioEventsTotal += audioEvents.size();
+  std::vector<AudioEvent> out = std::move(audioEvents);
+  audioEvents.clear();
+  return out;
+}
+
 World& World::require() {
   if (!g_current) throw std::logic_error("no engine world is running");
   return *g_current;
@@ -116,8 +123,7 @@ void World::frame(double realDelta) {
   }
   flushDestroyed();
   retired_.clear();
-  audioEventsTotal += audioEvents.size();
-  audioEvents.clear();
+  if (!keepAudioEvents) takeAudioEvents();
   scenes_->processPendingLoad();
   ++time.frameCount;
 }

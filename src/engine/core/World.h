@@ -125,9 +125,13 @@ class World {
   Log log;
   ScreenState screen;
   AppRequests app;
-  /// Sounds asked for since the window's mixer last took them (cleared at every frame's end).
+  /// Sounds asked for since a mixer last took them. Without a mixer (headless) they are counted and
+  /// dropped at every frame's end; a mixer sets keepAudioEvents and takes them, so sounds asked for
+  /// in the GUI pass or at end-of-frame destruction still play (one frame later).
   std::vector<AudioEvent> audioEvents;
+  bool keepAudioEvents = false;
   uint64_t audioEventsTotal = 0;
+  std::vector<AudioEvent> takeAudioEvents();
   InputState& input() { return *input_; }
   GuiRecorder& gui() { return *gui_; }
   PhysicsWorld& physics() { return *physics_; }

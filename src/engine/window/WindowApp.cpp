@@ -104,6 +104,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   AudioMixer mixer;
   if (audioUp) mixer.Open();
   AudioBridge audio(mixer);
+  world.keepAudioEvents = true;
 
   SdlInput input;
   input.Open();

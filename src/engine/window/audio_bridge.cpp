@@ -26,11 +26,12 @@ void AudioBridge::Update(engine::World& world, Vec3 fallbackPos, Vec3 fallbackRi
     mixer_.SetListener(fallbackPos, fallbackRight);
   mixer_.SetMasterVolume(engine::AudioListener::volume());
 
-  // Events are drained in the frame that emitted them, before the end-of-frame destruction, so
-  // the source each one names is still alive here.
-  for (const engine::AudioEvent& e : world.audioEvents) {
+  // Events wait for the mixer (world.keepAudioEvents), so one asked for in the GUI pass or while
+  // its source was being destroyed plays at the next render; a source gone by then plays at the
+  // point it sounded from.
+  for (const engine::AudioEvent& e : world.takeAudioEvents()) {
     using K = engine::AudioEvent::Kind;
-    auto* src = static_cast<engine::AudioSource*>(const_cast<void*>(e.source));
+    engine::AudioSource* src = e.sourceRef.get();
     if (e.kind == K::SourceStop) {
       StopSource(e.source);
       continue;
