@@ -38,12 +38,7 @@ Gpu* SharedGpu() {
   static std::unique_ptr<Gpu> gpu = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto g = std::make_unique<Gpu>();
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    o.highDpi = false;
-    o.vsync = false;
+    WindowOptions o = WindowOptions::Hidden(kW, kH);
     std::string err;
     g->ok = g->window.Create(o, &err) && g->renderer.Init(&err) && g->gui.Init(g->window.Sdl(), g->window.Context(), &err);
     return g;

@@ -70,12 +70,7 @@ class GuiPixels : public ::testing::Test {
   static constexpr int kW = 320, kH = 180;
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    o.highDpi = false;
-    o.vsync = false;
+    WindowOptions o = WindowOptions::Hidden(kW, kH);
     std::string err;
     if (!window_.Create(o, &err)) GTEST_SKIP() << "no GL context: " << err;
     ASSERT_TRUE(gui_.Init(window_.Sdl(), window_.Context(), &err)) << err;

@@ -36,12 +36,7 @@ class SceneDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    o.highDpi = false;
-    o.vsync = false;
+    WindowOptions o = WindowOptions::Hidden(kW, kH);
     std::string err;
     if (!window_.Create(o, &err)) GTEST_SKIP() << "no GL context: " << err;
     ASSERT_TRUE(renderer_.Init(&err)) << err;

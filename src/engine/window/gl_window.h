@@ -18,6 +18,17 @@ struct WindowOptions {
   bool hidden = false;      // tests and probes
   bool gles = false;        // GLES 3.0 context instead of desktop GL 3.3 core
   bool vsync = true;        // pace frames to the display
+
+  /// An unpaced, invisible window of exactly this many pixels (tests, benchmarks, probes).
+  static WindowOptions Hidden(int w, int h) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.hidden = true;
+    o.highDpi = false;
+    o.vsync = false;
+    return o;
+  }
 };
 
 class GlWindow {
