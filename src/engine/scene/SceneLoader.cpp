@@ -91,15 +91,15 @@ const std::vector<std::string>& SceneLoader::buildList() {
   return buildList_;
 }
 
-std::string SceneLoader::resolve(const std::string& spec) {
-  if (spec.size() > 5 && spec.substr(spec.size() - 5) == ".json") return spec;
-  std::string name = spec;
-  bool numeric = !spec.empty() && spec.find_first_not_of("0123456789") == std::string::npos;
+std::string SceneLoader::resolve(const std::string& request) {
+  if (request.size() > 5 && request.substr(request.size() - 5) == ".json") return request;
+  std::string name = request;
+  bool numeric = !request.empty() && request.find_first_not_of("0123456789") == std::string::npos;
   if (numeric) {
     const auto& list = buildList();
-    size_t idx = std::stoul(spec);
+    size_t idx = std::stoul(request);
     if (idx >= list.size())
-      throw SceneError(assetDir_ + "/scenes/build.json", "", "no scene at build index " + spec + " (" + std::to_string(list.size()) + " scenes listed)");
+      throw SceneError(assetDir_ + "/scenes/build.json", "", "no scene at build index " + request + " (" + std::to_string(list.size()) + " scenes listed)");
     name = list[idx];
   }
   // Scene names are plain names: never a way out of the scene folder.
@@ -403,13 +403,13 @@ void SceneLoader::loadFromText(const std::string& text, const std::string& file)
   world_.addToScene(built);
 }
 
-void SceneLoader::loadAdditive(const std::string& spec) {
-  std::string file = resolve(spec);
+void SceneLoader::loadAdditive(const std::string& request) {
+  std::string file = resolve(request);
   loadFromText(readFile(file), file);
 }
 
-void SceneLoader::loadNow(const std::string& spec) {
-  std::string file = resolve(spec);
+void SceneLoader::loadNow(const std::string& request) {
+  std::string file = resolve(request);
   std::string text = readFile(file);
   world_.clearScene();
   active_ = {};
@@ -426,10 +426,10 @@ void SceneLoader::requestLoad(const std::string& nameOrIndex) { pending_ = nameO
 
 void SceneLoader::processPendingLoad() {
   if (pending_.empty()) return;
-  std::string spec = std::move(pending_);
+  std::string request = std::move(pending_);
   pending_.clear();
   try {
-    loadNow(spec);
+    loadNow(request);
   } catch (const SceneError& e) {
     world_.log.write(std::string("SCENE: ") + e.what());
   }

@@ -66,7 +66,7 @@ void main() {
   vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
   float ndl = max(dot(n, l), 0.0);
   light += u_sunColor * ndl;
-  float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + e)), 0.0), 40.0) * 0.25 : 0.0;
+  float specular = ndl > 0.0 ? pow(max(dot(n, normalize(l + e)), 0.0), 40.0) * 0.25 : 0.0;
   for (int i = 0; i < 8; ++i) {
     if (i >= u_lightCount) break;
     vec3 d = u_lightPosRange[i].xyz - v_world;
@@ -74,7 +74,7 @@ void main() {
     float att = clamp(1.0 - r / max(u_lightPosRange[i].w, 0.001), 0.0, 1.0);
     light += u_lightColor[i] * (att * att) * max(dot(n, d / max(r, 0.0001)), 0.0);
   }
-  vec3 lit = base * light + u_sunColor * spec;
+  vec3 lit = base * light + u_sunColor * specular;
   vec3 c = mix(lit, base, u_emissive);
   c = mix(c, u_fogColor, fogAmount(dist) * (1.0 - 0.7 * u_emissive));
   fragColor = vec4(c, v_color.a * u_tint.a);
