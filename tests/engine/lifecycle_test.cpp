@@ -308,3 +308,13 @@ TEST_F(Lifecycle, CreationHooksOfALoadSeeEveryObjectOfThatLoad) {
   ASSERT_TRUE(s->found);
   EXPECT_EQ(s->found->label, "later");
 }
+
+TEST_F(Lifecycle, DestroyingAParentAndItsChildTogetherRunsEachDestroyHookOnce) {
+  t.load(R"({"objects":[{"name":"P","components":[{"type":"Recorder","fields":{"label":"p"}}],
+                         "children":[{"name":"C","components":[{"type":"Recorder","fields":{"label":"c"}}]}]}]})");
+  t.world.Destroy(t.find("P/C"));
+  t.world.Destroy(t.find("P"));
+  t.frames(1);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c:OnDestroy"), 1);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "p:OnDestroy"), 1);
+}

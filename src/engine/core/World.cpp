@@ -37,7 +37,8 @@ World::~World() {
   g_current = this;
   // Free scene objects deepest first so children never outlive parents' bookkeeping.
   for (GameObject* g : objects_) g->destroyPending_ = true;
-  for (GameObject* g : objects_) destroyQueue_.push_back(g);
+  for (GameObject* g : objects_)
+    if (!g->transform_.parent_) destroyQueue_.push_back(g);
   flushDestroyed();
   retired_.clear();
   templates_.clear();
@@ -587,8 +588,14 @@ void World::flushDestroyed() {
     }
     std::vector<GameObject*> queue = std::move(destroyQueue_);
     destroyQueue_.clear();
+    // An object queued together with an ancestor goes once, with that ancestor's tree.
     std::vector<GameObject*> all;
-    for (GameObject* g : queue) gatherDestroy(*g, all);
+    std::unordered_set<GameObject*> queued(queue.begin(), queue.end());
+    for (GameObject* g : queue) {
+      bool underQueued = false;
+      for (Transform* t = g->transform_.parent_; t && !underQueued; t = t->parent_) underQueued = queued.count(t->owner_) > 0;
+      if (!underQueued) gatherDestroy(*g, all);
+    }
     for (GameObject* g : all) {
       g->destroyPending_ = true;
       for (auto& c : g->components_) {
