@@ -6,6 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -156,4 +158,16 @@ TEST(SceneLoader, RequestedLoadHappensAtTheEndOfTheFrame) {
   EXPECT_FALSE(old);
   EXPECT_EQ(t.world.scenes().active().name, "sandbox");
   EXPECT_NE(t.find("Crate"), nullptr);
+}
+
+TEST(SceneLoader, SettingsSetGravityStepAndSky) {
+  TestWorld t;
+  t.load(R"({"settings":{"gravity":[0,-3,0],"fixedDeltaTime":0.01,"sky":"sky_night","fog":false},"objects":[]})");
+  EXPECT_EQ(t.world.physics().gravity(), (Vector3{0, -3, 0}));
+  EXPECT_FLOAT_EQ(t.world.time.fixedDeltaTime, 0.01f);
+  EXPECT_EQ(RenderSettings::skybox().name, "sky_night");
+  EXPECT_FALSE(RenderSettings::fog());
+  t.loadScene("sandbox");  // a full load starts again from the default look
+  EXPECT_EQ(RenderSettings::skybox().name, "sky_default");
+  EXPECT_TRUE(RenderSettings::fog());
 }

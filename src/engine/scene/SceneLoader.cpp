@@ -11,6 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -370,8 +371,12 @@ void SceneLoader::loadFromText(const std::string& text, const std::string& file)
         float dt = readValue<float>(v, file, "/settings/fixedDeltaTime");
         if (dt <= 0) throw SceneError(file, "/settings/fixedDeltaTime", "expected a positive number of seconds");
         world_.time.fixedDeltaTime = dt;
-      } else
-        throw SceneError(file, "/settings/" + k, "unknown setting '" + k + "' (known: gravity, fixedDeltaTime)");
+      } else if (k == "sky")
+        RenderSettings::setSkybox(readValue<Material>(v, file, "/settings/sky"));
+      else if (k == "fog")
+        RenderSettings::setFog(readValue<bool>(v, file, "/settings/fog"));
+      else
+        throw SceneError(file, "/settings/" + k, "unknown setting '" + k + "' (known: gravity, fixedDeltaTime, sky, fog)");
     }
   }
   const json empty = json::array();
@@ -413,6 +418,11 @@ void SceneLoader::loadNow(const std::string& request) {
   std::string text = readFile(file);
   world_.clearScene();
   active_ = {};
+  // Each scene starts from the default look unless its settings say otherwise.
+  RenderSettings::setSkybox(Material{"sky_default"});
+  RenderSettings::setFog(true);
+  world_.physics().setGravity({0, -9.81f, 0});
+  world_.time.fixedDeltaTime = 0.02f;
   loadFromText(text, file);
   std::string name = fs::path(file).stem().string();
   active_.name = name;

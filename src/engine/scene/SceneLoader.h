@@ -1,7 +1,8 @@
 #pragma once
 // Scenes and object templates from JSON under the asset folder:
 //   assets/scenes/build.json   ["menu", "level", …]  scene names by build index
-//   assets/scenes/NAME.json    {"name": …, "objects": [ …object… ]}
+//   assets/scenes/NAME.json    {"name": …, "settings": {"gravity", "fixedDeltaTime", "sky", "fog"},
+//                               "objects": [ …object… ]}
 //   assets/prefabs/NAME.json   one object
 // An object: {"name", "tag", "active", "transform": {"position", "euler" | "rotation", "scale"},
 //   "components": [{"type": T, "enabled": bool, "fields": {…}}], "children": [ … ],
