@@ -8,7 +8,6 @@
 namespace engine {
 
 namespace {
-Camera* g_currentCamera = nullptr;
 Ref<Camera> g_currentRef;
 
 /// Cameras of every world whose objects are active in the live scene, in the order of their
@@ -119,13 +118,9 @@ Camera* Camera::main() {
   return found;
 }
 
-Camera* Camera::current() {
-  if (g_currentRef) return g_currentRef.get();
-  return main();
-}
+Camera* Camera::current() { return g_currentRef.get(); }
 
 void Camera::setCurrent(Camera* c) {
-  g_currentCamera = c;
   g_currentRef = c;
 }
 

@@ -43,7 +43,8 @@ class Camera : public Component {
 
   /// The enabled camera tagged "MainCamera" (first in creation order), else nullptr.
   static Camera* main();
-  /// The camera being rendered now (window mode), else the main camera.
+  /// The camera being rendered now, set by the window layer while it draws; nullptr at every other
+  /// moment (frame ticks, physics ticks, the GUI pass) and always headless.
   static Camera* current();
   static void setCurrent(Camera* c);
   /// Every enabled camera on an active object, in creation order.

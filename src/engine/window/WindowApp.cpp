@@ -142,6 +142,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    engine::Camera::setCurrent(nullptr);
     audio.Update(world, listenerPos, listenerRight);
     glFinish();  // software GL draws on the CPU: finishing here makes the time split honest
     renderInFrame = MsSince(t0);

@@ -99,6 +99,7 @@ engine::Camera* SceneDrawer::Build(engine::World& world, int fbw, int fbh, DrawL
   for (engine::Camera* c : engine::Camera::allCameras())
     if (!cam || c->depth >= cam->depth) cam = c;
   if (!cam) return nullptr;
+  engine::Camera::setCurrent(cam);  // cleared once the frame is drawn
 
   const engine::Transform& ct = cam->transform();
   cameraPos_ = ToVec3(ct.position());
