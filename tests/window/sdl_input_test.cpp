@@ -164,5 +164,23 @@ TEST_F(SdlInputTest, ArrowsAndStickTiltAVirtualDeviceThatOtherwiseLeavesTiltAlon
   EXPECT_FLOAT_EQ(state.acceleration().y, 0.7f);
 }
 
+TEST(SdlInputFrame, GravityPointsDownTheScreenWhicheverWayThePhoneIsHeld) {
+  // The phone held upright in each orientation: gravity in the device's own frame.
+  struct Case {
+    SDL_DisplayOrientation o;
+    engine::Vector3 device;
+  } cases[] = {{SDL_ORIENTATION_PORTRAIT, {0, -1, 0}},
+               {SDL_ORIENTATION_PORTRAIT_FLIPPED, {0, 1, 0}},
+               {SDL_ORIENTATION_LANDSCAPE, {-1, 0, 0}},
+               {SDL_ORIENTATION_LANDSCAPE_FLIPPED, {1, 0, 0}}};
+  for (const Case& c : cases) {
+    engine::Vector3 s = SdlInput::ToScreenFrame(c.device, c.o);
+    EXPECT_NEAR(s.x, 0, 1e-6) << c.o;
+    EXPECT_NEAR(s.y, -1, 1e-6) << c.o;
+  }
+  // Tilting the right edge down in landscape reads as +x on screen.
+  EXPECT_GT(SdlInput::ToScreenFrame({-0.7f, -0.7f, 0}, SDL_ORIENTATION_LANDSCAPE).x, 0.5f);
+}
+
 }  // namespace
 }  // namespace engine::window

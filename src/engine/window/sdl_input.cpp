@@ -72,6 +72,19 @@ std::string SdlInput::KeyName(SDL_Keycode k) {
   return "";
 }
 
+engine::Vector3 SdlInput::ToScreenFrame(engine::Vector3 d, SDL_DisplayOrientation o) {
+  switch (o) {
+    case SDL_ORIENTATION_LANDSCAPE:  // right side up: the device's +x points up, +y left
+      return {-d.y, d.x, d.z};
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:  // left side up
+      return {d.y, -d.x, d.z};
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+      return {-d.x, -d.y, d.z};
+    default:
+      return d;
+  }
+}
+
 engine::Vector2 SdlInput::FromWindow(float x, float y, const ViewMetrics& vm) {
   float sx = vm.windowW > 0 ? static_cast<float>(vm.drawableW) / static_cast<float>(vm.windowW) : 1.0f;
   float sy = vm.windowH > 0 ? static_cast<float>(vm.drawableH) / static_cast<float>(vm.windowH) : 1.0f;
@@ -232,7 +245,8 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
       if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_)) {
         // SDL: m/s² with gravity pointing "up" out of the resting device (+Y upright); the engine's
         // acceleration is in g and points the way gravity pulls (upright: -Y).
-        sensorTilt_ = engine::Vector3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} / SDL_STANDARD_GRAVITY;
+        engine::Vector3 device = engine::Vector3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} / SDL_STANDARD_GRAVITY;
+        sensorTilt_ = ToScreenFrame(device, SDL_GetDisplayOrientation(0));
       }
       break;
     case SDL_WINDOWEVENT:

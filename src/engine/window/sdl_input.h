@@ -61,6 +61,9 @@ class SdlInput {
   static std::string KeyName(SDL_Keycode key);
   // Mouse/window units to engine pixels, origin bottom-left.
   static engine::Vector2 FromWindow(float x, float y, const ViewMetrics& vm);
+  /// A device-frame reading turned into the screen's frame (x right, y up as the player sees it),
+  /// so tilt steers the same way whichever way the phone is turned.
+  static engine::Vector3 ToScreenFrame(engine::Vector3 device, SDL_DisplayOrientation orientation);
   // A touch's normalised position (0..1 from the top-left) to engine pixels, origin bottom-left.
   static engine::Vector2 FromNormalized(float x, float y, const ViewMetrics& vm);
 
