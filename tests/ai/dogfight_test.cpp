@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/AssetPaths.h"
 #include "MissionFixture.h"
 #include "ai/AILook.h"
 #include "ai/AIController.h"

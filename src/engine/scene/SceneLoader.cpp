@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/window/gl_program.h"
 
 namespace engine::window {
