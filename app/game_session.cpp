@@ -94,11 +94,24 @@ int RunGameSession(const CliOptions& o) {
 
   long long frames = 0;
   int exitCode = 0;
+  // A press whose button never showed ends the run: the rest of the script would act on the
+  // wrong screen.
+  std::string scriptFailure;
+  auto feedScript = [&](double now) {
+    if (!scriptFailure.empty()) return;
+    try {
+      script.feed(now, world);
+    } catch (const engine::InputScriptFailure& e) {
+      scriptFailure = e.what();
+      world.app.quit = true;
+    }
+  };
   engine::window::WindowStats stats;
   if (o.headless) {
     long long limit = o.seconds ? static_cast<long long>(*o.seconds * 60.0 + 0.5) : -1;
     while ((limit < 0 || frames < limit) && !world.app.quit) {
-      script.feed(world.time.unscaledTime + kHeadlessFrame, world.input(), world.screen.height);
+      feedScript(world.time.unscaledTime + kHeadlessFrame);
+      if (!scriptFailure.empty()) break;
       world.frame(kHeadlessFrame);
       ++frames;
     }
@@ -112,7 +125,7 @@ int RunGameSession(const CliOptions& o) {
     cfg.screenshotFile = o.screenshotFile;
     cfg.screenshotAt = o.screenshotAt;
     engine::window::SessionHooks hooks;
-    hooks.beforeFrame = [&](double now) { script.feed(now, world.input(), world.screen.height); };
+    hooks.beforeFrame = [&](double now) { feedScript(now); };
     hooks.shouldStop = [&] {
       ++frames;
       return world.app.quit || (o.seconds && world.time.unscaledTime + 1e-9 >= *o.seconds);
@@ -139,6 +152,10 @@ int RunGameSession(const CliOptions& o) {
       std::cerr << "corvane: cannot write the report to '" << o.reportFile << "'\n";
       return 2;
     }
+  }
+  if (!scriptFailure.empty()) {
+    std::cerr << "corvane: " << scriptFailure << '\n';
+    return 1;
   }
   return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/prefs/PrefsStore.h"
+#include "game/SavedProgress.h"
 
 namespace {
 
@@ -69,7 +70,13 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!store.persistent()) return 1;
 
   if (command == "list") {
+    // Stored keys first, then the game's keys that still read as their default, so a fresh
+    // installation shows what the game will see.
     for (const auto& [key, v] : store.list()) out << key << '=' << v << '\n';
+    for (const progress::Key& k : progress::kFixedKeys)
+      if (!store.hasKey(k.name)) out << k.name << '=' << k.defaultValue << " (default)\n";
+    out << progress::kOwnedPrefix << "N=" << progress::kOwnedDefault << " (default for every aircraft N not listed)\n";
+    out << progress::kAmmoPrefix << "N=" << progress::kAmmoDefault << " (default for every aircraft N not listed)\n";
   } else if (command == "get") {
     const std::string& key = words[1];
     if (!store.hasKey(key)) {

@@ -114,3 +114,14 @@ TEST_F(Cli, InputScriptErrorsNameTheLine) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("in.jsonl:2: unknown event 'wiggle'"), std::string::npos) << r.out;
 }
+
+TEST_F(Cli, PressWithNoButtonFailsTheRunNamingTheLine) {
+  fs::path script = dir / "press.jsonl";
+  std::ofstream(script) << "{\"t\": 0.1, \"key\": \"A\"}\n{\"t\": 0.2, \"press\": \"StartGame\", \"within\": 0.3}\n";
+  fs::path report = dir / "r.json";
+  RunResult r = run("--headless --scene sandbox --seconds 2 " + data() + " --input " + script.string() +
+                    " --report " + report.string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("press.jsonl:2: press: no button 'StartGame'"), std::string::npos) << r.out;
+  EXPECT_TRUE(nlohmann::json::parse(slurp(report)).contains("ui"));  // the report still tells what showed
+}

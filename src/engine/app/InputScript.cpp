@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiWidgets.h"
 
 namespace engine {
 
 namespace {
-const char* kKinds[] = {"down", "move", "up", "tilt", "key", "keydown", "keyup", "button", "click", "cancel"};
+const char* kKinds[] = {"down", "move", "up", "tilt", "key", "keydown", "keyup", "button", "click", "cancel", "press"};
 
 Vector2 point(const nlohmann::json& j) {
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {j[0].get<float>(), j[1].get<float>()};
@@ -49,6 +52,7 @@ void validate(const std::string& kind, const nlohmann::json& v) {
 
 InputScript InputScript::parse(const std::string& text, const std::string& label) {
   InputScript s;
+  s.label_ = label;
   std::istringstream in(text);
   std::string line;
   int n = 0;
@@ -69,18 +73,23 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
     std::string kind;
     for (auto& [k, v] : j.items()) {
       if (k == "t") continue;
-      if (std::find(std::begin(kKinds), std::end(kKinds), k) == std::end(kKinds))
-        fail("unknown event '" + k + "' (known: down, move, up, cancel, tilt, key, keydown, keyup, button, click)");
+      if (k != "within" && std::find(std::begin(kKinds), std::end(kKinds), k) == std::end(kKinds))
+        fail("unknown event '" + k + "' (known: down, move, up, cancel, tilt, key, keydown, keyup, button, click, press)");
+      if (k == "within") continue;
       kind = k;
       ++kinds;
     }
     if (kinds != 1) fail("expected exactly one event besides \"t\"");
+    if (j.contains("within")) {
+      if (kind != "press") fail("\"within\" belongs to a press");
+      if (!j["within"].is_number() || j["within"].get<double>() < 0) fail("press: expected \"within\": seconds (not negative)");
+    }
     try {
       validate(kind, j[kind]);
     } catch (const std::runtime_error& e) {
       fail(kind + ": " + e.what());
     }
-    s.events_.push_back({j["t"].get<double>(), j});
+    s.events_.push_back({j["t"].get<double>(), j, n});
   }
   std::stable_sort(s.events_.begin(), s.events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
   return s;
@@ -94,10 +103,40 @@ InputScript InputScript::load(const std::string& path) {
   return parse(ss.str(), path);
 }
 
+void InputScript::feed(double now, World& world) {
+  feedEvents(now, world.input());
+  feedPresses(now, &world);
+}
+
 void InputScript::feed(double now, InputState& input, int) {
+  feedEvents(now, input);
+  feedPresses(now, nullptr);
+}
+
+void InputScript::feedPresses(double now, World* world) {
+  for (auto it = presses_.begin(); it != presses_.end();) {
+    std::optional<Vector2> at = world ? ui::findPressable(*world, it->name) : std::nullopt;
+    if (at) {
+      world->input().tap(*at);
+      it = presses_.erase(it);
+    } else if (now > it->until + 1e-9) {
+      throw InputScriptFailure(label_ + ":" + std::to_string(it->line) + ": press: no button '" + it->name +
+                               "' showed by " + std::to_string(it->until) + " s");
+    } else {
+      ++it;
+    }
+  }
+}
+
+void InputScript::feedEvents(double now, InputState& input) {
   while (next_ < events_.size() && events_[next_].t <= now + 1e-9) {
-    const nlohmann::json& j = events_[next_].body;
+    const Event& e = events_[next_];
+    const nlohmann::json& j = e.body;
     ++next_;
+    if (j.contains("press")) {
+      presses_.push_back({j["press"].get<std::string>(), e.t + j.value("within", 0.0), e.line});
+      continue;
+    }
     for (auto& [k, v] : j.items()) {
       if (k == "down") input.fingerDown(finger(v), point(v));
       else if (k == "move") input.fingerMove(finger(v), point(v));

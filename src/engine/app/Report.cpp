@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/UiWidgets.h"
 
 namespace engine {
 
@@ -48,6 +49,9 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
   nlohmann::json prefs = nlohmann::json::object();
   for (auto& [k, v] : world.prefs().list()) prefs[k] = v;
   r["prefs"] = prefs;
+  nlohmann::json ui = nlohmann::json::object();
+  for (auto& [name, text] : ui::activeTexts(world)) ui[name] = text;
+  r["ui"] = ui;
   r["sounds_played"] = world.audioEventsTotal;
   if (!world.app.openedUrls.empty()) r["opened_urls"] = world.app.openedUrls;
   if (!world.app.rejectedUrls.empty()) r["rejected_urls"] = world.app.rejectedUrls;

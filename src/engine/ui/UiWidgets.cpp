@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -66,6 +67,45 @@ bool clickButton(World& world, const std::string& objectName) {
       return true;
     }
   return false;
+}
+
+std::optional<Vector2> findPressable(World& world, const std::string& name) {
+  std::vector<UIButton*> buttons = liveButtons(world);
+  float h = static_cast<float>(world.screen.height);
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    UIButton* b = *it;
+    if (b->gameObject().name != name && b->text != name) continue;
+    Rect r = b->screenRect(world.screen.width, world.screen.height);
+    return Vector2{r.x + r.width / 2, h - (r.y + r.height / 2)};
+  }
+  const auto& cmds = world.gui().commands();
+  for (auto it = cmds.rbegin(); it != cmds.rend(); ++it) {
+    if (it->kind != GuiCommand::Kind::Button || it->text != name) continue;
+    Vector3 c = it->matrix.MultiplyPoint3x4({it->rect.x + it->rect.width / 2, it->rect.y + it->rect.height / 2, 0});
+    return Vector2{c.x, h - c.y};
+  }
+  return std::nullopt;
+}
+
+namespace {
+std::string pathOf(const GameObject& g) {
+  std::string p = g.name;
+  for (Transform* t = g.transform().parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+  return p;
+}
+}  // namespace
+
+std::map<std::string, std::string> activeTexts(World& world) {
+  std::map<std::string, std::string> out;
+  for (GameObject* g : world.objects()) {
+    if (!g->activeInHierarchy() || g->destroyPending()) continue;
+    for (UIText* t : g->GetComponents<UIText>()) {
+      if (!t->enabled) continue;
+      std::string key = out.count(g->name) ? pathOf(*g) : g->name;
+      out[key] = t->text;
+    }
+  }
+  return out;
 }
 
 }  // namespace ui

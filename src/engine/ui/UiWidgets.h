@@ -2,6 +2,8 @@
 // Retained UI widgets on panel objects: text, slider, image and button. Their rectangles are in a
 // 1920x1080 reference canvas (origin top-left, y down) scaled to the screen; a panel is shown when
 // its object is active.
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -78,6 +81,11 @@ namespace ui {
 void dispatchClicks(World& world);
 /// Clicks the first active, interactable button whose object has this name (tests, tools).
 bool clickButton(World& world, const std::string& objectName);
+/// Where to tap (touch pixels, origin bottom-left) to press the button whose object name or caption
+/// is `name`: the topmost active, interactable retained button, else a button of the last GUI pass.
+std::optional<Vector2> findPressable(World& world, const std::string& name);
+/// The text of every active retained text, by object name (a repeated name takes its path).
+std::map<std::string, std::string> activeTexts(World& world);
 }  // namespace ui
 
 }  // namespace engine
