@@ -77,6 +77,33 @@ TEST_F(PhysicsTest, HooksReachColliderObjectAndBodyObjectOnBothSides) {
   EXPECT_NEAR(body->transform().position().y, -0.5f, 0.02f);  // the hull rests on the ground
 }
 
+TEST_F(PhysicsTest, BodyOfSeveralCollidersIsOneContactInContactFromItsFirstStep) {
+  auto* groundHooks = ground()->gameObject().AddComponent<ContactCounter>();
+  // Two skids under one body land together: one contact for the body and the ground.
+  GameObject* body = object("Sled", {0, 1.0f, 0});
+  auto* bodyHooks = body->AddComponent<ContactCounter>();
+  body->AddComponent<Rigidbody>();
+  std::vector<ContactCounter*> skidHooks;
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* skid = object("Skid", {x, 1.0f, 0}, &body->transform());
+    box(skid, {0.5f, 0.5f, 2});
+    skidHooks.push_back(skid->AddComponent<ContactCounter>());
+  }
+  for (int i = 0; i < 120 && bodyHooks->enters == 0; ++i) frames(1);
+  ASSERT_EQ(bodyHooks->enters, 1);
+  EXPECT_EQ(bodyHooks->stays, 1);  // the first step of the contact is in contact too
+  EXPECT_EQ(groundHooks->enters, 1);
+  EXPECT_EQ(groundHooks->stays, 1);
+  seconds(1);
+  EXPECT_EQ(bodyHooks->enters, 1);
+  EXPECT_EQ(groundHooks->enters, 1);
+  EXPECT_EQ(groundHooks->stays, bodyHooks->stays);  // once per step, not once per skid
+  for (ContactCounter* c : skidHooks) {
+    EXPECT_EQ(c->enters, 1);
+    EXPECT_EQ(c->stays, bodyHooks->stays);
+  }
+}
+
 TEST_F(PhysicsTest, HooksSkipDisabledBehavioursAndEndWithTheObject) {
   auto* groundHooks = ground()->gameObject().AddComponent<ContactCounter>();
   Rigidbody* a = crate({0, 0.6f, 0}, "A");

@@ -155,7 +155,7 @@ struct PhysicsImpl {
   std::set<std::pair<uintptr_t, uintptr_t>> ignoredObjects;  ///< object addresses, lower first
   bool ignoresDirty = false;
 
-  /// Collider pairs in contact after the last step (ids, smaller first).
+  /// Parties (bodies, or colliders of their own) in contact after the last step (ids, smaller first).
   std::set<std::pair<uint64_t, uint64_t>> touching;
 
   // --- membership ---
