@@ -48,6 +48,8 @@ options:
   --seed N                seed every random draw (runs with one seed repeat exactly)
   --data-dir DIR          where the saved settings live (default: the XDG data home)
   --input FILE            play a JSON-lines input script (timed touches, tilt, keys, clicks)
+  --bot chase             a bot flies the player's jet through the touch screen: it chases the
+                          nearest enemy and fires when the enemy is near the nose
   --trace NAMES           comma-separated object names traced at every physics tick
   --trace-out FILE        where the trace goes (default: standard output)
   --report FILE|-         JSON summary at exit ('-' = standard output)
@@ -84,6 +86,10 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--seed") o.seed = parseSeed(value());
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--input") o.inputFile = value();
+    else if (a == "--bot") {
+      o.bot = value();
+      if (o.bot != "chase") throw std::invalid_argument("--bot expects 'chase', got '" + o.bot + "'");
+    }
     else if (a == "--trace") {
       std::string v = value();
       size_t start = 0;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "engine/app/InputScript.h"
 #include "engine/app/Report.h"
@@ -12,6 +13,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/window/WindowApp.h"
+#include "flight/ChaseBot.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ int RunGameSession(const CliOptions& o) {
       return 2;
     }
   }
+
+  std::optional<CorvaneKit::ChaseBot> bot;
+  if (o.bot == "chase") bot.emplace();
 
   std::ofstream traceFile;
   std::unique_ptr<engine::Trace> trace;
@@ -112,6 +117,7 @@ int RunGameSession(const CliOptions& o) {
     while ((limit < 0 || frames < limit) && !world.app.quit) {
       feedScript(world.time.unscaledTime + kHeadlessFrame);
       if (!scriptFailure.empty()) break;
+      if (bot) bot->feed(world, world.input());
       world.frame(kHeadlessFrame);
       ++frames;
     }
@@ -121,11 +127,14 @@ int RunGameSession(const CliOptions& o) {
     cfg.height = o.screenHeight;
     cfg.fullscreen = o.fullscreen;
     cfg.unpaced = o.unpaced;
-    cfg.deterministic = o.seconds || !o.inputFile.empty() || !o.traceNames.empty() || !o.screenshotFile.empty();
+    cfg.deterministic = o.seconds || !o.inputFile.empty() || bot || !o.traceNames.empty() || !o.screenshotFile.empty();
     cfg.screenshotFile = o.screenshotFile;
     cfg.screenshotAt = o.screenshotAt;
     engine::window::SessionHooks hooks;
-    hooks.beforeFrame = [&](double now) { feedScript(now); };
+    hooks.beforeFrame = [&](double now) {
+      feedScript(now);
+      if (bot) bot->feed(world, world.input());
+    };
     hooks.shouldStop = [&] {
       ++frames;
       return world.app.quit || (o.seconds && world.time.unscaledTime + 1e-9 >= *o.seconds);

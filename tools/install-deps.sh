@@ -7,6 +7,7 @@ packages=(
   libgl1-mesa-dri fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3 xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -46,6 +46,10 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
     return j;
   };
   r["stats"] = {{"damage_messages_by_tag", stat("ApplyDamage")}, {"deaths_by_tag", stat("OnDead")}};
+  nlohmann::json firstHit = nlohmann::json::object();
+  if (auto it = world.messageFirstTimes().find("ApplyDamage"); it != world.messageFirstTimes().end())
+    for (auto& [tag, t] : it->second) firstHit[tag] = t;
+  r["stats"]["first_damage_time_by_tag"] = firstHit;
   nlohmann::json prefs = nlohmann::json::object();
   for (auto& [k, v] : world.prefs().list()) prefs[k] = v;
   r["prefs"] = prefs;

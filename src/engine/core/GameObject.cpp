@@ -56,7 +56,7 @@ void GameObject::BroadcastMessage(std::string_view n, SendMessageOptions opt) {
 
 bool GameObject::dispatch(std::string_view n, std::type_index arg, const void* value, SendMessageOptions opt) {
   auto& byTag = world_->messageStats()[std::string(n)];
-  ++byTag[tag_];
+  if (++byTag[tag_] == 1) world_->messageFirstTimes()[std::string(n)][tag_] = world_->time.time;
   if (!activeInHierarchy_) return false;
   // Handlers may add components; walk a snapshot.
   std::vector<Component*> targets;

@@ -142,6 +142,8 @@ class World {
 
   /// Counts of messages by name and receiving object's tag (the run report reads these).
   std::map<std::string, std::map<std::string, int>>& messageStats() { return messageStats_; }
+  /// Game time of the first message by name and receiving object's tag.
+  std::map<std::string, std::map<std::string, double>>& messageFirstTimes() { return messageFirstTimes_; }
 
   // --- Used by the engine's own classes ---
   void logHookError(const Component& c, std::string_view hook, std::string_view what);
@@ -213,6 +215,7 @@ class World {
   uint64_t objectsCreated_ = 0;
   uint64_t creationCounter_ = 0;
   std::map<std::string, std::map<std::string, int>> messageStats_;
+  std::map<std::string, std::map<std::string, double>> messageFirstTimes_;
 
   std::unique_ptr<InputState> input_;
   std::unique_ptr<GuiRecorder> gui_;

@@ -1,0 +1,146 @@
+#include "flight/ChaseBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "flight/PlayerManager.h"
+
+namespace CorvaneKit {
+
+namespace {
+
+constexpr float kFireCone = 0.1f;        // radians off the nose within which it fires
+constexpr float kFireRange = 750.0f;     // the cannon's reach, a little under the bullets' travel
+constexpr float kLookDown = 2000.0f;     // how far below it looks for the ground
+constexpr float kSafeHeight = 160.0f;    // below this, with the nose down, it pulls out first
+constexpr float kMaxDrag = 24.0f;        // pixels per frame of a brisk drag
+
+float clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
+
+}  // namespace
+
+void ChaseBot::lift(Finger& f, engine::InputState& input) {
+  if (!f.down) return;
+  input.fingerUp(f.id);
+  f.down = false;
+}
+
+engine::Vector2 ChaseBot::steering(engine::World& world, bool& fire) {
+  fire = false;
+  auto* marker = world.FindObjectOfType<PlayerManager>();
+  engine::Transform& me = marker->transform();
+  const engine::Vector3 pos = me.position();
+  const engine::Vector3 fwd = me.forward();
+
+  // The nearest enemy, as the markers and the radar show them.
+  engine::GameObject* target = nullptr;
+  float best = 0;
+  for (engine::GameObject* g : world.FindGameObjectsWithTag("Enemy")) {
+    float d = (g->transform().position() - pos).sqrMagnitude();
+    if (!target || d < best) {
+      target = g;
+      best = d;
+    }
+  }
+
+  engine::RaycastHit hit;
+  float height = kLookDown;
+  if (world.physics().raycast(pos + engine::Vector3{0, -8, 0}, {0, -1, 0}, kLookDown, &hit))
+    height = (pos - hit.point).magnitude();
+  const bool danger = height < kSafeHeight * 0.5f || (height < kSafeHeight && fwd.y < 0.25f);
+
+  engine::Vector3 aim;
+  if (danger || !target) {
+    // Level out and climb: a point ahead and above.
+    engine::Vector3 flat{fwd.x, 0, fwd.z};
+    if (flat.magnitude() < 0.1f) flat = engine::Vector3{0, 0, 1};
+    aim = flat.normalized() + engine::Vector3{0, danger ? 1.2f : 0.1f, 0};
+  } else {
+    aim = target->transform().position() - pos;
+  }
+  const engine::Vector3 local = me.InverseTransformDirection(aim).normalized();
+  const float off = std::acos(std::clamp(local.z, -1.0f, 1.0f));
+  fire = !danger && target && off < kFireCone && std::sqrt(best) < kFireRange;
+
+  // How the target moved on the screen since the last frame damps the aim.
+  engine::Vector3 drift = haveLast_ ? local - lastLocal_ : engine::Vector3{};
+  lastLocal_ = local;
+  haveLast_ = true;
+
+  engine::Vector2 g;
+  if (off < 0.3f && local.z > 0) {
+    // Near the nose: put it on the crosshair directly, gently.
+    float px = local.x / local.z + 6.0f * drift.x;
+    float py = local.y / local.z + 6.0f * drift.y;
+    g = {clamp1(px * 8.0f) * kMaxDrag * 0.25f, clamp1(py * 8.0f) * kMaxDrag * 0.25f};
+  } else {
+    // Bank until the target is above the canopy, then pull it down onto the nose.
+    const float rollErr = std::atan2(local.x, local.y);  // 0 when straight above
+    const float pull = std::abs(rollErr) < 0.8f ? 1.0f : 0.15f;
+    g = {clamp1(rollErr * 1.5f) * kMaxDrag, pull * kMaxDrag};
+  }
+  return g;
+}
+
+void ChaseBot::feed(engine::World& world, engine::InputState& input) {
+  auto* marker = world.FindObjectOfType<PlayerManager>();
+  if (!marker) {
+    lift(steer_, input);
+    lift(fire_, input);
+    lift(throttle_, input);
+    haveLast_ = false;
+    return;
+  }
+  const float w = static_cast<float>(world.screen.width), h = static_cast<float>(world.screen.height);
+  const float half = static_cast<float>(world.screen.width / 2);
+
+  // Full throttle once, on the strip at the foot of the left half; the strip keeps its value.
+  if (!throttleSet_) {
+    if (!throttle_.down) {
+      throttle_.pos = {half - 2, 25};
+      input.fingerDown(throttle_.id, throttle_.pos);
+      throttle_.down = true;
+    } else {
+      lift(throttle_, input);
+      throttleSet_ = true;
+    }
+    return;
+  }
+
+  bool fire = false;
+  engine::Vector2 drag = steering(world, fire);
+
+  // The steering finger moves half the wanted drag each frame: the zone's anchor trails it by half
+  // the gap, so the drag it reads settles at the full amount.
+  const engine::Vector2 lo{40, 90}, hi{half - 40, h - 140};
+  const engine::Vector2 centre{half / 2, (lo.y + hi.y) / 2};
+  if (!steer_.down) {
+    steer_.pos = centre;
+    input.fingerDown(steer_.id, steer_.pos);
+    steer_.down = true;
+  } else {
+    engine::Vector2 next{steer_.pos.x + drag.x * 0.5f, steer_.pos.y - drag.y * 0.5f};  // touch y is up
+    if (next.x < lo.x || next.x > hi.x || next.y < lo.y || next.y > hi.y) {
+      // At the edge of the zone: lift and put the finger down again in the middle next frame.
+      lift(steer_, input);
+    } else if (drag.magnitude() > 1e-3f) {
+      steer_.pos = next;
+      input.fingerMove(steer_.id, steer_.pos);
+    }
+  }
+
+  if (fire && !fire_.down) {
+    fire_.pos = {w * 0.75f, h * 0.5f};
+    input.fingerDown(fire_.id, fire_.pos);
+    fire_.down = true;
+  } else if (!fire) {
+    lift(fire_, input);
+  }
+}
+
+}  // namespace CorvaneKit
