@@ -18,7 +18,9 @@ constexpr float kFireCone = 0.1f;        // radians off the nose within which it
 constexpr float kFireRange = 750.0f;     // the cannon's reach, a little under the bullets' travel
 constexpr float kLookDown = 2000.0f;     // how far below it looks for the ground
 constexpr float kSafeHeight = 160.0f;    // below this, with the nose down, it pulls out first
-constexpr float kMaxDrag = 24.0f;        // pixels per frame of a brisk drag
+constexpr float kRoundSpeed = 400.0f;    // the cannon's rounds, for leading a moving target
+constexpr float kAimGain = 3.0f;         // drag per radian off the nose, in pixels per frame
+constexpr float kDampGain = 20.0f;       // drag per radian per frame of drift across the view
 
 float clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
@@ -61,29 +63,34 @@ engine::Vector2 ChaseBot::steering(engine::World& world, bool& fire) {
     if (flat.magnitude() < 0.1f) flat = engine::Vector3{0, 0, 1};
     aim = flat.normalized() + engine::Vector3{0, danger ? 1.2f : 0.1f, 0};
   } else {
-    aim = target->transform().position() - pos;
+    // Lead the target by the time the rounds take to reach it, from how it moved since the last
+    // frame (as a player sees it move).
+    const engine::Vector3 at = target->transform().position();
+    const double now = world.time.time;
+    engine::Vector3 vel;
+    if (target == lastTarget_ && now > lastTime_) vel = (at - lastTargetPos_) / static_cast<float>(now - lastTime_);
+    lastTarget_ = target;
+    lastTargetPos_ = at;
+    lastTime_ = now;
+    const float flight = std::sqrt(best) / kRoundSpeed;
+    aim = at + vel * flight - pos;
   }
   const engine::Vector3 local = me.InverseTransformDirection(aim).normalized();
   const float off = std::acos(std::clamp(local.z, -1.0f, 1.0f));
   fire = !danger && target && off < kFireCone && std::sqrt(best) < kFireRange;
 
-  // How the target moved on the screen since the last frame damps the aim.
-  engine::Vector3 drift = haveLast_ ? local - lastLocal_ : engine::Vector3{};
-  lastLocal_ = local;
+  // Drag toward where the target is, as seen from behind the jet: right to turn right, down the
+  // screen to raise the nose. Slow drags steer in proportion; a target far off the nose gets a
+  // full drag. How the target drifts across the view since the last frame damps the aim.
+  // Sideways the angle runs to half a turn (a target behind gets a full drag to one side); upward
+  // it is the target's elevation, so one level behind does not send the nose down.
+  const float h = std::atan2(local.x, local.z);
+  const float v = std::atan2(local.y, std::abs(local.z) + 1e-3f);
+  const float dh = haveLast_ ? h - lastH_ : 0.0f, dv = haveLast_ ? v - lastV_ : 0.0f;
+  lastH_ = h;
+  lastV_ = v;
   haveLast_ = true;
-
-  engine::Vector2 g;
-  if (off < 0.3f && local.z > 0) {
-    // Near the nose: put it on the crosshair directly, gently.
-    float px = local.x / local.z + 6.0f * drift.x;
-    float py = local.y / local.z + 6.0f * drift.y;
-    g = {clamp1(px * 8.0f) * kMaxDrag * 0.25f, clamp1(py * 8.0f) * kMaxDrag * 0.25f};
-  } else {
-    // Bank until the target is above the canopy, then pull it down onto the nose.
-    const float rollErr = std::atan2(local.x, local.y);  // 0 when straight above
-    const float pull = std::abs(rollErr) < 0.8f ? 1.0f : 0.15f;
-    g = {clamp1(rollErr * 1.5f) * kMaxDrag, pull * kMaxDrag};
-  }
+  engine::Vector2 g{clamp1(h * kAimGain + dh * kDampGain), clamp1(v * kAimGain + dv * kDampGain)};
   return g;
 }
 

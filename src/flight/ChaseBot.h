@@ -31,7 +31,10 @@ class ChaseBot {
 
   Finger steer_{9100}, fire_{9101}, throttle_{9102};
   bool throttleSet_ = false;
-  engine::Vector3 lastLocal_;
+  float lastH_ = 0, lastV_ = 0;
+  const void* lastTarget_ = nullptr;  ///< compared only, never followed
+  engine::Vector3 lastTargetPos_;
+  double lastTime_ = 0;
   bool haveLast_ = false;
 };
 

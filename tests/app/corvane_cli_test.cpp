@@ -100,7 +100,8 @@ TEST_F(Cli, BadSceneDataExitsTwoWithOneLineNamingFileAndField) {
 }
 
 TEST_F(Cli, BadArgumentsExitTwo) {
-  for (const char* args : {"--seconds abc", "--frobnicate", "--screen 12", "--seed -1", "--headless --screenshot x.png"}) {
+  for (const char* args : {"--seconds abc", "--frobnicate", "--screen 12", "--seed -1", "--headless --screenshot x.png",
+                           "--bot", "--bot dance"}) {
     RunResult r = run(std::string(args) + " " + data());
     EXPECT_EQ(r.code, 2) << args << ": " << r.out;
   }
@@ -124,4 +125,17 @@ TEST_F(Cli, PressWithNoButtonFailsTheRunNamingTheLine) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("press.jsonl:2: press: no button 'StartGame'"), std::string::npos) << r.out;
   EXPECT_TRUE(nlohmann::json::parse(slurp(report)).contains("ui"));  // the report still tells what showed
+}
+
+TEST_F(Cli, ChaseBotFightsInTheDogfightAndReportsTheFight) {
+  fs::path report = dir / "r.json";
+  RunResult r = run("--headless --scene dogfight --seconds 40 --seed 3 --bot chase " + data() + " --report " +
+                    report.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto j = nlohmann::json::parse(slurp(report));
+  const auto& stats = j["stats"];
+  // It fired: rounds hit enemies or the ground, and the report carries the fight's figures.
+  EXPECT_GT(stats["damage_messages_by_tag"].value("Enemy", 0) + stats["damage_messages_by_tag"].value("Scene", 0), 0);
+  EXPECT_TRUE(stats.contains("kills_by_player"));
+  EXPECT_TRUE(stats["first_damage_time_by_tag"].is_object());
 }

@@ -113,7 +113,8 @@ TEST(PlayerJet, LockedMissilesHomeOntoADroneAndBlowItUp) {
 }
 
 TEST(PlayerJet, RayGunHitsAtOnceAndShowsItsLine) {
-  Sortie s(drone("Drone", {0, 300, 400}, 1000));
+  // A little below the start height: untouched, the jet's control eases the nose to 1 degree down.
+  Sortie s(drone("Drone", {0, 296, 400}, 1000));
   s.t.seconds(0.5);
   s.fire(2, 0.05);
   auto* hp = s.t.find("Drone")->GetComponent<DamageManager>();

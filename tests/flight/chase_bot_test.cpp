@@ -1,0 +1,72 @@
+// The chase bot plays through the touch zones: it turns toward the nearest enemy and fires only
+// when that enemy is near the nose and within reach.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/World.h"
+#include "flight/ChaseBot.h"
+#include "flight/FlightSystem.h"
+#include "support/TestWorld.h"
+#include "weapons/WeaponLauncher.h"
+
+namespace {
+
+struct BotFlight {
+  testing_support::TestWorld t{1280, 720};
+  CorvaneKit::ChaseBot bot;
+  engine::GameObject* jet;
+  engine::GameObject* enemy = nullptr;
+
+  explicit BotFlight(const std::string& enemyAt) {
+    std::string enemyJson = enemyAt.empty() ? "" :
+      R"(,{"name":"Bandit","tag":"Enemy","transform":{"position":)" + enemyAt + "}}";
+    t.load(R"({"settings":{"gravity":[0,-9.81,0]},"objects":[{"name":"Player","tag":"Player","prefab":"PlayerJet",
+      "transform":{"position":[0,800,0]}})" + enemyJson + "]}");
+    jet = t.find("Player");
+    enemy = t.find("Bandit");
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+      bot.feed(t.world, t.world.input());
+      t.world.frame(testing_support::TestWorld::kFrame);
+    }
+  }
+  int shots() {
+    auto* cannon = t.find("Player/Cannon")->GetComponent<TolmWeaponSystem::WeaponLauncher>();
+    return cannon->AmmoMax - cannon->Ammo;
+  }
+  float degreesOffNose() {
+    engine::Vector3 to = (enemy->transform().position() - jet->transform().position()).normalized();
+    return std::acos(std::clamp(engine::Vector3::Dot(to, jet->transform().forward()), -1.0f, 1.0f)) * 57.2958f;
+  }
+};
+
+TEST(ChaseBot, FiresAtAnEnemyOnTheNoseAndNotIntoEmptySky) {
+  BotFlight ahead("[0,800,400]");
+  ahead.seconds(0.5);
+  EXPECT_GT(ahead.shots(), 3);
+
+  BotFlight far("[0,800,3000]");  // on the nose but out of the cannon's reach
+  far.seconds(0.5);
+  EXPECT_EQ(far.shots(), 0);
+
+  BotFlight empty("");
+  empty.seconds(3);
+  EXPECT_EQ(empty.shots(), 0);
+  EXPECT_GT(empty.jet->transform().up().y, 0.9f);  // nothing to chase: it flies level
+}
+
+TEST(ChaseBot, TurnsTowardAnEnemyBesideOrBehind) {
+  for (const char* where : {"[1500,800,0]", "[-1500,900,0]", "[0,800,-1500]"}) {
+    SCOPED_TRACE(where);
+    BotFlight f(where);
+    const float before = f.degreesOffNose();
+    f.seconds(12);
+    EXPECT_LT(f.degreesOffNose(), 25.0f) << "from " << before;
+    EXPECT_GT(f.jet->transform().position().y, 300.0f);
+  }
+}
+
+}  // namespace
