@@ -7,14 +7,19 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "flight/PlayerController.h"
+#include "hud/Indicator.h"
 #include "weapons/DamageManager.h"
 
 namespace CorvaneKit {
 
-void PlayerManager::Reflect(engine::Fields<PlayerManager>& f) { f.Field("PlayerControl", &PlayerManager::PlayerControl); }
+void PlayerManager::Reflect(engine::Fields<PlayerManager>& f) {
+  f.Field("PlayerControl", &PlayerManager::PlayerControl);
+  f.Field("Indicate", &PlayerManager::Indicate);
+}
 
 void PlayerManager::Awake() {
   PlayerControl = GetComponent<PlayerController>();
+  Indicate = GetComponent<Indicator>();
   lastSeen = PlayerSighting{&gameObject().world(), this, 0};
 }
 

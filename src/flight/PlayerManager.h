@@ -28,9 +28,7 @@ class PlayerManager : public engine::Behaviour {
   static void Reflect(engine::Fields<PlayerManager>& f);
 
   engine::Ref<PlayerController> PlayerControl;  ///< on the same object, looked up at creation
-  /// The target indicator on the same object. The indicator class is not part of the build yet,
-  /// so it is not looked up here; the HUD's indicator fills this seam when it lands.
-  engine::Ref<Indicator> Indicate;
+  engine::Ref<Indicator> Indicate;  ///< the target indicator on the same object, looked up at creation
 
   void Awake() override;
   void OnDestroy() override;

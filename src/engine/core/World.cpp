@@ -109,7 +109,10 @@ void World::frame(double realDelta) {
   n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "OnGUI", [b] { b->OnGUI(); });
+    if (b && b->started_ && b->isActiveAndEnabled()) {
+      gui_->beginHook();
+      guard(*b, "OnGUI", [b] { b->OnGUI(); });
+    }
   }
 
   // 7. End of frame.

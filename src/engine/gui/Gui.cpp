@@ -7,9 +7,13 @@ namespace engine {
 void GuiRecorder::begin(int, int, std::vector<Vector2> clicksTopLeft) {
   commands_.clear();
   clicks_ = std::move(clicksTopLeft);
+  beginHook();
+}
+
+void GuiRecorder::beginHook() {
   color_ = Color::white();
   matrix_ = Matrix4x4::identity();
-  skin_ = defaultSkin_;
+  usingDefault_ = true;
 }
 
 GuiCommand GuiRecorder::base(GuiCommand::Kind k, Rect r) const {
@@ -33,7 +37,7 @@ bool GuiRecorder::hit(Rect r) const {
 void GuiRecorder::label(Rect r, std::string_view text, const GUIStyle* style) {
   GuiCommand c = base(GuiCommand::Kind::Label, r);
   c.text = text;
-  c.style = style ? *style : skin_.label;
+  c.style = style ? *style : skin().label;
   commands_.push_back(std::move(c));
 }
 
@@ -41,7 +45,7 @@ bool GuiRecorder::button(Rect r, std::string_view text, const Texture* tex, cons
   GuiCommand c = base(GuiCommand::Kind::Button, r);
   c.text = text;
   if (tex) c.texture = *tex;
-  c.style = style ? *style : skin_.button;
+  c.style = style ? *style : skin().button;
   c.pressed = hit(r);
   bool pressed = c.pressed;
   commands_.push_back(std::move(c));
@@ -51,7 +55,7 @@ bool GuiRecorder::button(Rect r, std::string_view text, const Texture* tex, cons
 void GuiRecorder::box(Rect r, std::string_view text, const GUIStyle* style) {
   GuiCommand c = base(GuiCommand::Kind::Box, r);
   c.text = text;
-  c.style = style ? *style : skin_.box;
+  c.style = style ? *style : skin().box;
   commands_.push_back(std::move(c));
 }
 
@@ -78,6 +82,7 @@ void GuiRecorder::setMatrix(const Matrix4x4& m) {
 
 void GuiRecorder::setSkin(const GUISkin& s) {
   skin_ = s;
+  usingDefault_ = false;
   GuiCommand c = base(GuiCommand::Kind::Skin, {});
   c.style = s.label;
   commands_.push_back(std::move(c));

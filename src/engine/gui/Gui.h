@@ -58,6 +58,10 @@ class GuiRecorder {
  public:
   /// Starts a pass: clears the list and resets colour, matrix and skin.
   void begin(int screenWidth, int screenHeight, std::vector<Vector2> clicksTopLeft);
+  /// Before each behaviour's GUI hook: colour, drawing matrix and active skin go back to white,
+  /// identity and the default skin, so one hook's rotation or tint never turns another's drawing.
+  /// Changes made to the default skin's styles stay (it is one skin shared by every hook).
+  void beginHook();
   const std::vector<GuiCommand>& commands() const { return commands_; }
   std::vector<GuiCommand>& commands() { return commands_; }
 
@@ -69,8 +73,10 @@ class GuiRecorder {
   void setColor(Color c);
   const Matrix4x4& matrix() const { return matrix_; }
   void setMatrix(const Matrix4x4& m);
-  GUISkin& skin() { return skin_; }
+  /// The active skin: the default skin, or the copy a hook made active with setSkin.
+  GUISkin& skin() { return usingDefault_ ? defaultSkin_ : skin_; }
   void setSkin(const GUISkin& s);
+  const GUISkin& defaultSkin() const { return defaultSkin_; }
 
   /// All recorded label and button texts, in order (handy in tests).
   std::vector<std::string> texts() const;
@@ -84,6 +90,7 @@ class GuiRecorder {
   Matrix4x4 matrix_;
   GUISkin skin_;
   GUISkin defaultSkin_;
+  bool usingDefault_ = true;
 };
 
 /// Static access for behaviours' GUI hooks.
