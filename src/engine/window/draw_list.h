@@ -50,6 +50,7 @@ struct Sky {
   Color horizon{0.68f, 0.76f, 0.86f, 1};
   Color ground{0.35f, 0.36f, 0.34f, 1};  // below the horizon line
   bool sunDisc = true;
+  float stars = 0;  // brightness of a star field over the sky (space); 0 draws none
 };
 
 struct MeshInstance {

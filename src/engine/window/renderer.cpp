@@ -205,6 +205,7 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
   Color sc = Scale(list.sun.color, list.sun.intensity);
   glUniform3f(skyProgram_.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
   glUniform1f(skyProgram_.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
+  glUniform1f(skyProgram_.Uniform("u_stars"), s.stars);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;

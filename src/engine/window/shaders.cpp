@@ -103,6 +103,7 @@ uniform vec3 u_ground;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform float u_sunDisc;
+uniform float u_stars;
 out vec4 fragColor;
 void main() {
   vec3 d = normalize(v_dir);
@@ -113,6 +114,14 @@ void main() {
   else c = mix(u_horizon, u_ground, smoothstep(0.0, 0.5, -d.y));
   float s = max(dot(d, -u_sunDir), 0.0);
   c += u_sunColor * u_sunDisc * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.18);
+  if (u_stars > 0.0) {
+    // Stars fixed to directions: one chance in about seventy per cell of a grid over the sphere.
+    vec3 g = d * 260.0;
+    vec3 cell = floor(g);
+    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+    float r = length(fract(g) - 0.5);
+    c += vec3(0.9, 0.93, 1.0) * u_stars * step(0.986, h) * smoothstep(0.42, 0.05, r) * (0.45 + 0.55 * fract(h * 91.0));
+  }
   fragColor = vec4(c, 1.0);
 }
 )";

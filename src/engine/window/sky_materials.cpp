@@ -19,6 +19,14 @@ SkyLook Look(std::string_view name, Color top, Color horizon, Color ground, Vec3
   return l;
 }
 
+// Black space with a star field and a hard white sun.
+SkyLook Space() {
+  SkyLook l = Look("sky_space", {0.0f, 0.0f, 0.015f}, {0.01f, 0.012f, 0.03f}, {0.01f, 0.012f, 0.03f}, {0.5f, -0.4f, 0.75f},
+                   {1.0f, 0.98f, 0.95f}, 1.25f, {0.12f, 0.13f, 0.18f}, {0.06f, 0.06f, 0.08f});
+  l.sky.stars = 1.0f;
+  return l;
+}
+
 }  // namespace
 
 const std::vector<SkyLook>& SkyMaterials() {
@@ -39,6 +47,7 @@ const std::vector<SkyLook>& SkyMaterials() {
            {1.0f, 0.93f, 0.80f}, 1.15f, {0.50f, 0.50f, 0.52f}, {0.36f, 0.30f, 0.22f}),
       Look("sky_snow", {0.35f, 0.52f, 0.78f}, {0.85f, 0.89f, 0.95f}, {0.70f, 0.72f, 0.76f}, {0.5f, -0.5f, 0.7f},
            {1.0f, 0.97f, 0.94f}, 0.9f, {0.56f, 0.60f, 0.68f}, {0.42f, 0.43f, 0.46f}),
+      Space(),
   };
   return looks;
 }

@@ -17,7 +17,7 @@ struct SkyLook {
 };
 
 // "sky_default", "sky_day", "sky_morning", "sky_sunset", "sky_overcast", "sky_night",
-// "sky_desert", "sky_snow".
+// "sky_desert", "sky_snow", "sky_space" (with stars).
 const std::vector<SkyLook>& SkyMaterials();
 
 // The look for a material name; unknown names get "sky_default".

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/window/hud_textures.h"
 #include "engine/window/image_canvas.h"
 
 namespace engine::window {
@@ -203,7 +204,13 @@ const std::vector<TextureEntry>& TextureTable() {
       {"sound_on", SoundOn},          {"sound_off", SoundOff},
       {"white", White},
   };
-  return table;
+  static const std::vector<TextureEntry> all = [] {
+    std::vector<TextureEntry> t = table;
+    const std::vector<TextureEntry>& hud = HudTextureTable();
+    t.insert(t.end(), hud.begin(), hud.end());
+    return t;
+  }();
+  return all;
 }
 
 const Image* FindImage(std::string_view name) {

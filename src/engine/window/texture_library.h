@@ -27,7 +27,8 @@ struct TextureEntry {
 
 // "crosshair", "crosshair_in", "lock_frame", "lock_frame_locked", "target_marker",
 // "radar_bg", "radar_blip", "radar_compass", "horizon_line", "height_ladder",
-// "icon_gun", "icon_missile", "icon_ray", "logo", "sound_on", "sound_off", "white".
+// "icon_gun", "icon_missile", "icon_ray", "logo", "sound_on", "sound_off", "white", and the HUD's
+// extra textures of hud_textures.h.
 const std::vector<TextureEntry>& TextureTable();
 
 // The image by name, generated once; nullptr for an unknown name.

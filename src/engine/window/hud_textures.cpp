@@ -1,0 +1,90 @@
+#include "engine/window/hud_textures.h"
+
+#include <cmath>
+
+#include "engine/window/image_canvas.h"
+
+namespace engine::window {
+
+namespace {
+
+using namespace canvas;
+
+Image MarkerGround() {
+  // Four corner brackets and a centre dot: a box around something standing on the ground.
+  Image img = Blank(32, 32);
+  const float a = 4, b = 28, arm = 7, hw = 1.3f;
+  Sdf shape = Union({Segment({a, a}, {a + arm, a}, hw), Segment({a, a}, {a, a + arm}, hw),
+                     Segment({b, a}, {b - arm, a}, hw), Segment({b, a}, {b, a + arm}, hw),
+                     Segment({a, b}, {a + arm, b}, hw), Segment({a, b}, {a, b - arm}, hw),
+                     Segment({b, b}, {b - arm, b}, hw), Segment({b, b}, {b, b - arm}, hw), Circle({16, 16}, 1.6f)});
+  PaintOutlined(img, shape, Color{1.0f, 0.85f, 0.25f, 1});
+  return img;
+}
+
+Image MarkerAir() {
+  // A thin circle with four inward ticks: an aircraft seen through the canopy.
+  Image img = Blank(32, 32);
+  Vec2 c{16, 16};
+  Sdf shape = Union({Ring(c, 11, 1.1f), Segment({16, 2}, {16, 8}, 1.1f), Segment({16, 24}, {16, 30}, 1.1f),
+                     Segment({2, 16}, {8, 16}, 1.1f), Segment({24, 16}, {30, 16}, 1.1f)});
+  PaintOutlined(img, shape, Color{1.0f, 0.35f, 0.3f, 1});
+  return img;
+}
+
+// The radar draws a blip at its texture size divided by the map scale, so a map of several world
+// units per pixel needs big blip pictures: these are 56 pixels, about 9 on a map of scale 6.
+Image RadarBlipFar() {
+  Image img = Blank(56, 56);
+  Glow(img, Circle({28, 28}, 14), Color{1.0f, 0.3f, 0.25f, 0.6f}, 10);
+  Paint(img, Circle({28, 28}, 14), Color{1.0f, 0.35f, 0.28f, 1});
+  return img;
+}
+
+Image RadarBlipGround() {
+  // A square, so ground targets and aircraft read apart on the map.
+  Image img = Blank(56, 56);
+  Glow(img, Box({28, 28}, {12, 12}), Color{1.0f, 0.85f, 0.25f, 0.5f}, 9);
+  Paint(img, Box({28, 28}, {12, 12}), Color{1.0f, 0.85f, 0.3f, 1});
+  return img;
+}
+
+Image LogoDemo() {
+  // 512 × 256: two jets climbing out of a chevron band, with a star for the space fight.
+  Image img = Blank(512, 256);
+  auto jet = [](Vec2 o, float s) {
+    return Union({ConvexPolygon({{o.x, o.y - 60 * s}, {o.x + 52 * s, o.y + 30 * s}, {o.x, o.y + 18 * s}, {o.x - 52 * s, o.y + 30 * s}}),
+                  Box({o.x, o.y + 10 * s}, {5 * s, 30 * s}),
+                  ConvexPolygon({{o.x, o.y + 16 * s}, {o.x + 18 * s, o.y + 44 * s}, {o.x - 18 * s, o.y + 44 * s}})});
+  };
+  Sdf band = Union({Segment({40, 200}, {256, 120}, 10), Segment({256, 120}, {472, 200}, 10)});
+  Glow(img, band, Color{0.25f, 0.55f, 1.0f, 0.4f}, 14);
+  Paint(img, band, Color{0.2f, 0.45f, 0.9f, 0.9f});
+  Sdf jets = Union({jet({256, 104}, 1.3f), jet({150, 150}, 0.7f), jet({362, 150}, 0.7f)});
+  Glow(img, jets, Color{0.4f, 0.7f, 1.0f, 0.45f}, 10);
+  PaintOutlined(img, jets, Color{1, 1, 1, 1}, 2.0f);
+  std::vector<Vec2> star;
+  for (int i = 0; i < 10; ++i) {
+    float r = i % 2 ? 7.0f : 17.0f, ang = static_cast<float>(i) * 3.14159265f / 5 - 3.14159265f / 2;
+    star.push_back({440 + r * std::cos(ang), 52 + r * std::sin(ang)});
+  }
+  // The star is not convex: paint it as a fan of triangles from its centre.
+  for (size_t i = 0; i < star.size(); ++i)
+    Paint(img, ConvexPolygon({{440, 52}, star[i], star[(i + 1) % star.size()]}), Color{1.0f, 0.85f, 0.3f, 1});
+  return img;
+}
+
+}  // namespace
+
+const std::vector<TextureEntry>& HudTextureTable() {
+  static const std::vector<TextureEntry> table = {
+      {"marker_ground", MarkerGround},
+      {"marker_air", MarkerAir},
+      {"radar_blip_far", RadarBlipFar},
+      {"radar_blip_ground", RadarBlipGround},
+      {"logo_demo", LogoDemo},
+  };
+  return table;
+}
+
+}  // namespace engine::window

@@ -1,0 +1,14 @@
+// The HUD's extra generated textures (markers and blips per kind of target, the demo menu's
+// logo). They join the texture library's table, so the same names work headless and windowed.
+#pragma once
+
+#include <vector>
+
+#include "engine/window/texture_library.h"
+
+namespace engine::window {
+
+// "marker_ground", "marker_air", "radar_blip_far", "radar_blip_ground", "logo_demo".
+const std::vector<TextureEntry>& HudTextureTable();
+
+}  // namespace engine::window
