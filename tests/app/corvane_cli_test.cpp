@@ -139,3 +139,23 @@ TEST_F(Cli, ChaseBotFightsInTheDogfightAndReportsTheFight) {
   EXPECT_TRUE(stats.contains("kills_by_player"));
   EXPECT_TRUE(stats["first_damage_time_by_tag"].is_object());
 }
+
+TEST_F(Cli, DemoMenuButtonsEachLoadASceneThatRuns20SecondsAndReturns) {
+  // From the demo menu: a fight, 20 s of it, Escape, the pause screen's "Main menu", and the next.
+  const std::pair<const char*, double> fights[] = {{"Classic", 0.5}, {"Modern", 22.0}, {"Invasion", 43.5}, {"Star Fighter", 65.0}};
+  std::ofstream script(dir / "demo.jsonl");
+  for (auto [caption, t] : fights) {
+    script << R"({"t": )" << t << R"(, "press": ")" << caption << R"(", "within": 2})" << '\n';
+    script << R"({"t": )" << t + 20.5 << R"(, "key": "Escape"})" << '\n';
+    script << R"({"t": )" << t + 20.6 << R"(, "press": "Main menu", "within": 2})" << '\n';
+  }
+  script.close();
+  fs::path report = dir / "r.json";
+  RunResult r = run("--headless --scene Mainmenu --seconds 87 --seed 3 --input " + (dir / "demo.jsonl").string() + " " +
+                    data() + " --report " + report.string());
+  // Every press found its button, so every scene showed its HUD shell and the menu came back.
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto j = nlohmann::json::parse(slurp(report));
+  EXPECT_EQ(j["scene"], "Mainmenu");
+  for (auto& [line, count] : j["log_counts"].items()) EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+}
