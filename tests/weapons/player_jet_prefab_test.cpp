@@ -2,7 +2,10 @@
 // would see it at flying speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WeaponsTestKit.h"
+#include "engine/gui/Gui.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "weapons/Damage.h"
@@ -130,12 +133,12 @@ TEST(PlayerJet, RayGunHitsAtOnceAndShowsItsLine) {
   EXPECT_EQ(s.t.find("Player")->GetComponent<DamageManager>()->HP, 1000);  // never hits itself
 }
 
-TEST(PlayerJet, LeavesATumblingWreckThatKeepsItsFlightAndReturnsToThePool) {
+TEST(PlayerJet, LeavesATumblingWreckAndEndsTheFightPlainlyWithoutAMission) {
   Sortie s;
   s.t.seconds(1);
   const Vector3 v = s.body().velocity();
   s.t.find("Player")->SendMessage("ApplyDamage", 5000, engine::SendMessageOptions::DontRequireReceiver);
-  engine::GameObject* wreck = weapons_test::firstNamed(s.t.world, "Wreck");
+  engine::GameObject* wreck = weapons_test::firstNamed(s.t.world, "PlayerWreck");
   ASSERT_TRUE(wreck);
   s.t.frames(2);
   EXPECT_FALSE(s.t.find("Player"));
@@ -143,6 +146,12 @@ TEST(PlayerJet, LeavesATumblingWreckThatKeepsItsFlightAndReturnsToThePool) {
   EXPECT_GT(Vector3::Dot(body->velocity(), v.normalized()), 0.8f * v.magnitude());
   EXPECT_GT(body->angularVelocity().magnitude(), 0.0f);
   EXPECT_LT(body->angularVelocity().magnitude(), 20.0f);  // a tumble, not a blur
-  s.t.seconds(8);
-  EXPECT_FALSE(wreck->activeSelf());
+  // No mission flow here: the fight ends on screen, in the log, and the game stops a moment later.
+  auto texts = s.t.world.gui().texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Your jet is down"), texts.end());
+  EXPECT_EQ(s.t.logCount("The player's jet is down: the fight is over"), 1);
+  EXPECT_EQ(s.t.world.time.timeScale, 1.0f);
+  s.t.seconds(3.5);
+  EXPECT_EQ(s.t.world.time.timeScale, 0.0f);
+  EXPECT_TRUE(wreck->activeSelf());
 }
