@@ -71,6 +71,9 @@ void PlayerController::touchController() {
   if (fireTouch->OnTouchPress() && f.WeaponControl) f.WeaponControl->LaunchWeapon();
   // Polled like the others; no action is bound to it (a press would cycle weapons every frame).
   switchTouch->OnTouchPress();
+  // The named buttons of keyboards, controllers and the level's interface: one switch per release.
+  if (engine::Input::GetButtonUp("SwitchWeapon") && f.WeaponControl) f.WeaponControl->SwitchWeapon();
+  if (engine::Input::GetButtonUp("SwitchCameras") && View) View->SwitchCameras();
 }
 
 void PlayerController::OnGUI() {

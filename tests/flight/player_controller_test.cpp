@@ -228,6 +228,21 @@ TEST(PlayerController, HelpBlockDrawsAndTogglesAndSwitches) {
   EXPECT_TRUE(c.t.lines.empty()) << c.t.lines.front();
 }
 
+TEST(PlayerController, NamedButtonsSwitchWeaponAndViewOncePerRelease) {
+  Cockpit c("", /*withRig=*/true);
+  auto* view = c.t.find("Rig")->GetComponent<CorvaneKit::FlightView>();
+  c.t.world.input().buttonReleased("SwitchWeapon");
+  c.t.frames(3);
+  EXPECT_EQ(c.weapons->CurrentWeapon, 1);
+  c.t.world.input().buttonReleased("SwitchCameras");
+  c.t.frames(1);
+  EXPECT_EQ(view->currentIndex(), 0);  // only the rig is listed: wraps to it
+  c.control->Active = false;           // paused: the buttons do nothing
+  c.t.world.input().buttonReleased("SwitchWeapon");
+  c.t.frames(1);
+  EXPECT_EQ(c.weapons->CurrentWeapon, 1);
+}
+
 TEST(PlayerController, ChangeViewWithoutARigDoesNothing) {
   Cockpit c(R"("ShowHowto":true)");
   c.click({20, 200, 200, 40});

@@ -1,6 +1,8 @@
 // SDL events into the engine's input state, without a window: events are built by hand.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/input/Input.h"
 #include "engine/window/sdl_input.h"
 
@@ -162,6 +164,71 @@ TEST_F(SdlInputTest, ArrowsAndStickTiltAVirtualDeviceThatOtherwiseLeavesTiltAlon
   state.setAcceleration({0, 0.7f, -0.7f});
   Frame(3);
   EXPECT_FLOAT_EQ(state.acceleration().y, 0.7f);
+}
+
+TEST_F(SdlInputTest, SteeringKeysAndStickDragAVirtualFingerOnTheLeftHalf) {
+  struct Case {
+    const char* what;
+    SDL_Keycode key;
+    float dx, dy;  // expected direction of travel, touch coordinates (y up)
+  } cases[] = {{"Right", SDLK_RIGHT, 1, 0}, {"A", SDLK_a, -1, 0}, {"W", SDLK_w, 0, 1}, {"Down", SDLK_DOWN, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Key(SDL_KEYDOWN, c.key);
+    Frame();  // the finger comes down
+    ASSERT_EQ(state.touchCount(), 1);
+    const engine::Vector2 start = state.touch(0).position;
+    EXPECT_LT(start.x, 640);             // the left half: the steering zone
+    EXPECT_GT(start.y, 50);              // above the throttle strip
+    EXPECT_LT(start.y, 720 - 100);       // below the top band
+    Frame(30);
+    engine::Vector2 moved = state.touch(0).position - start;
+    EXPECT_NEAR(moved.x, c.dx * 60, 3);  // 120 pixels a second
+    EXPECT_NEAR(moved.y, c.dy * 60, 3);
+    Key(SDL_KEYUP, c.key);
+    Frame(2);
+    EXPECT_EQ(state.touchCount(), 0);
+  }
+  // Held long, the finger never leaves the zone: it lifts at the edge and comes down again.
+  Key(SDL_KEYDOWN, SDLK_RIGHT);
+  for (int i = 0; i < 600; ++i) {
+    Frame();
+    for (const auto& t : state.touches()) EXPECT_LE(t.position.x, 640);
+  }
+  Key(SDL_KEYUP, SDLK_RIGHT);
+  // A light push on the stick drags slowly.
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  stick.caxis.value = 16384;
+  Send(stick);
+  Frame(3);
+  ASSERT_EQ(state.touchCount(), 1);
+  const float x0 = state.touch(0).position.x;
+  Frame(30);
+  EXPECT_NEAR(state.touch(0).position.x - x0, 30, 2);
+}
+
+TEST_F(SdlInputTest, QAndCAndTheControllersXAndYSwitchWeaponAndView) {
+  Key(SDL_KEYDOWN, SDLK_q);
+  Frame();
+  EXPECT_FALSE(state.buttonUp("SwitchWeapon"));  // on release, like a button
+  Key(SDL_KEYUP, SDLK_q);
+  Frame();
+  EXPECT_TRUE(state.buttonUp("SwitchWeapon"));
+  Frame();
+  EXPECT_FALSE(state.buttonUp("SwitchWeapon"));
+  Key(SDL_KEYUP, SDLK_c);
+  Frame();
+  EXPECT_TRUE(state.buttonUp("SwitchCameras"));
+  for (auto [button, name] : {std::pair{SDL_CONTROLLER_BUTTON_X, "SwitchWeapon"}, std::pair{SDL_CONTROLLER_BUTTON_Y, "SwitchCameras"}}) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    Send(e);
+    Frame();
+    EXPECT_TRUE(state.buttonUp(name)) << name;
+  }
 }
 
 TEST(SdlInputFrame, GravityPointsDownTheScreenWhicheverWayThePhoneIsHeld) {

@@ -12,6 +12,10 @@ namespace {
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kKeyTilt = 0.6f;    // g of tilt while an arrow key is held
 constexpr float kStickTilt = 0.8f;  // g of tilt at full stick
+// Pixels per second the virtual steering finger travels at full key or stick: at any frame rate up
+// to 240 a held key drags the full pixel a frame that steers at full rate; a light touch on the
+// stick drags less, and steers in proportion.
+constexpr float kSteerDragSpeed = 120.0f;
 
 float Axis(Sint16 v) {
   float a = std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
@@ -122,6 +126,7 @@ void SdlInput::SetFire(bool on, engine::InputState& in, const ViewMetrics& vm) {
 }
 
 void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetrics& vm) {
+  lastView_ = vm;
   switch (e.type) {
     case SDL_FINGERDOWN: {
       engine::Vector2 pos = FromNormalized(e.tfinger.x, e.tfinger.y, vm);
@@ -188,6 +193,12 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
       if (name == "RightArrow") keyRight_ = down;
       if (name == "UpArrow") keyUp_ = down;
       if (name == "DownArrow") keyDown_ = down;
+      if (name == "A") keyA_ = down;
+      if (name == "D") keyD_ = down;
+      if (name == "W") keyW_ = down;
+      if (name == "S") keyS_ = down;
+      if (!down && name == "Q") in.buttonReleased("SwitchWeapon");
+      if (!down && name == "C") in.buttonReleased("SwitchCameras");
       if (name == "Space") {
         spaceFire_ = down;
         SetFire(spaceFire_ || padFire_ || triggerFire_, in, vm);
@@ -230,6 +241,12 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
           padFire_ = down;
           SetFire(spaceFire_ || padFire_ || triggerFire_, in, vm);
           break;
+        case SDL_CONTROLLER_BUTTON_X:
+          if (!down) in.buttonReleased("SwitchWeapon");
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          if (!down) in.buttonReleased("SwitchCameras");
+          break;
         case SDL_CONTROLLER_BUTTON_BACK:
         case SDL_CONTROLLER_BUTTON_START:
           if (down)
@@ -269,15 +286,53 @@ void SdlInput::ReleaseAll(engine::InputState& in) {
   mouse_.reset();
   if (fire_) Lift(*fire_, in, none, false);
   fire_.reset();
+  if (steer_) Lift(*steer_, in, none, false);
+  steer_.reset();
+  keyA_ = keyD_ = keyW_ = keyS_ = false;
   spaceFire_ = padFire_ = triggerFire_ = false;
   keyLeft_ = keyRight_ = keyUp_ = keyDown_ = false;
   stickX_ = stickY_ = 0;
 }
 
+void SdlInput::Steer(engine::InputState& in, float dt, const ViewMetrics& vm) {
+  const float right = static_cast<float>(keyRight_ || keyD_) - static_cast<float>(keyLeft_ || keyA_);
+  const float up = static_cast<float>(keyUp_ || keyW_) - static_cast<float>(keyDown_ || keyS_);
+  // Stick forward (negative y in SDL) is up the screen, as a key Up is.
+  engine::Vector2 dir{std::clamp(right + stickX_, -1.0f, 1.0f), std::clamp(up - stickY_, -1.0f, 1.0f)};
+  if (dir.x == 0 && dir.y == 0) {
+    if (steer_) Lift(*steer_, in, vm, false);
+    steer_.reset();
+    return;
+  }
+  // Inside the steering zone (left half, below its top 100 pixels) and clear of the throttle strip
+  // along its foot.
+  const float w = static_cast<float>(vm.drawableW), h = static_cast<float>(vm.drawableH);
+  const engine::Vector2 lo{0.05f * w, 80.0f}, hi{0.45f * w, h - 130.0f};
+  const engine::Vector2 centre{0.25f * w, 0.5f * (lo.y + hi.y)};
+  if (!steer_) {
+    steer_ = Press{AcquireId(), centre, centre};
+    in.fingerDown(steer_->id, centre);
+    return;
+  }
+  engine::Vector2 next = steer_->last + dir * (kSteerDragSpeed * std::max(dt, 0.0f));
+  if (next.x < lo.x || next.x > hi.x || next.y < lo.y || next.y > hi.y) {
+    // At the edge of the zone: lift; the finger comes down in the middle next frame.
+    Lift(*steer_, in, vm, false);
+    steer_.reset();
+    return;
+  }
+  steer_->last = next;
+  in.fingerMove(steer_->id, next);
+}
+
 void SdlInput::Frame(engine::InputState& in, float dt, SDL_Window* window) {
-  bool held = keyLeft_ || keyRight_ || keyUp_ || keyDown_ || stickX_ != 0 || stickY_ != 0;
-  float x = (static_cast<float>(keyRight_) - static_cast<float>(keyLeft_)) * kKeyTilt + stickX_ * kStickTilt;
-  float y = kRestTilt.y + (static_cast<float>(keyUp_) - static_cast<float>(keyDown_)) * kKeyTilt - stickY_ * kStickTilt;
+  ViewMetrics vm = lastView_;
+  if (window) SDL_GL_GetDrawableSize(window, &vm.drawableW, &vm.drawableH);
+  Steer(in, dt, vm);
+  const bool left = keyLeft_ || keyA_, right = keyRight_ || keyD_, up = keyUp_ || keyW_, down = keyDown_ || keyS_;
+  bool held = left || right || up || down || stickX_ != 0 || stickY_ != 0;
+  float x = (static_cast<float>(right) - static_cast<float>(left)) * kKeyTilt + stickX_ * kStickTilt;
+  float y = kRestTilt.y + (static_cast<float>(up) - static_cast<float>(down)) * kKeyTilt - stickY_ * kStickTilt;
   x = std::clamp(x, -1.0f, 1.0f);
   y = std::clamp(y, -1.0f, 1.0f);
   engine::Vector3 target{x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))};

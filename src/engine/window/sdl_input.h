@@ -3,8 +3,14 @@
 // - Fingers of a touch screen become touches (several at once); the mouse's left button is
 //   finger 0. A press released near where it came down is also a click, which GUI and UI buttons
 //   hit-test. Positions are drawable pixels with the origin at the bottom-left.
+// - Steering keys (arrows or WASD) and a game controller's left stick steer at once: they drag a
+//   virtual finger across the left half of the screen (the drag-steering zone), right for right and
+//   up the screen (Up, W, stick forward) for nose down, the way a finger would. They also tilt the
+//   virtual device, so they steer the same way with "Gyroscope" on.
 // - Tilt: the device's accelerometer where SDL has one; otherwise a virtual device held at rest
-//   (the player control's neutral pose), tilted by the arrow keys or a game controller's left stick.
+//   (the player control's neutral pose), tilted by the steering keys or the left stick.
+// - Q or the controller's X button releases the named on-screen button "SwitchWeapon"; C or the
+//   controller's Y button releases "SwitchCameras".
 // - Escape, the device's back key and a controller's Back/Start button arrive as "Escape"; other
 //   keys under their usual names ("LeftArrow", "Space", "A", "Alpha1", "F1", …).
 // - Space or a controller's A button / right trigger holds a finger on the right half of the
@@ -87,6 +93,10 @@ class SdlInput {
   bool spaceFire_ = false, padFire_ = false, triggerFire_ = false;
 
   bool keyLeft_ = false, keyRight_ = false, keyUp_ = false, keyDown_ = false;
+  bool keyA_ = false, keyD_ = false, keyW_ = false, keyS_ = false;
+  void Steer(engine::InputState& in, float dt, const ViewMetrics& vm);
+  std::optional<Press> steer_;  // the virtual finger of the steering keys and stick
+  ViewMetrics lastView_;
   float stickX_ = 0, stickY_ = 0;
   engine::Vector3 tilt_ = kRestTilt;
   bool tilting_ = false;  // held, or still returning to rest
