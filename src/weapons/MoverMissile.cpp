@@ -74,9 +74,9 @@ void MoverMissile::Update() {
     if (auto* dealer = GetComponent<TolmWeaponSystem::Damage>()) {
       dealer->Active();
       timeCount = now;
-      // The blast retired the missile; steering a returned or dying object would only move the
-      // pooled instance away from the pose it was parked at.
-      if (!gameObject().activeInHierarchy() || gameObject().destroyPending()) return;
+      // The blast ends this flight: no homing or seeker step after it, so neither the parked pose
+      // nor the seeker's counter that the next flight starts from takes a step of the old one.
+      return;
     }
   }
 

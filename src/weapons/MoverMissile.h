@@ -28,6 +28,7 @@ class MoverMissile : public WeaponBase {
   void Update() override;
 
   bool isLocked() const { return locked; }
+  int seekerTicks() const { return timetorock; }
 
  private:
   void search();

@@ -34,7 +34,12 @@ engine::GameObject* ObjectPoolManager::Instantiate(engine::Ref<engine::GameObjec
   // The clone takes the template's own rotation; OnSpawn applies the requested one.
   engine::GameObject* clone = engine::Instantiate(*obj, position, obj->transform().rotation());
   engine::Ref<ObjectPool> pool = clone->GetComponent<ObjectPool>();
-  if (!pool) return clone;  // untracked: the caller retires it
+  if (!pool) {
+    // Untracked: nothing would ever retire it, so it goes after the lifetime that was asked for
+    // (none asked for, or 0: the caller keeps it).
+    if (lifeTime > 0) engine::Destroy(clone, lifeTime);
+    return clone;
+  }
   pool->OnSpawn(position, clone->transform().localScale(), rotation, obj, lifeTime);
   usedObject->push_back(pool);
   return clone;

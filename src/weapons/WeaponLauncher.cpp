@@ -82,8 +82,9 @@ void WeaponLauncher::Start() {
 engine::GameObject* WeaponLauncher::spawn(engine::GameObject& tmpl, engine::Vector3 pos, engine::Quaternion rot,
                                           float lifeTime, bool destroyClone) {
   if (WeaponSystem::Pool) {
-    return lifeTime < 0 ? WeaponSystem::Pool->Instantiate(&tmpl, pos, rot)
-                        : WeaponSystem::Pool->Instantiate(&tmpl, pos, rot, lifeTime);
+    // Always the request with a lifetime: the pool itself reads -1 as "keep your own", and any
+    // other value, negative ones included, replaces the instance's lifetime.
+    return WeaponSystem::Pool->Instantiate(&tmpl, pos, rot, lifeTime);
   }
   engine::GameObject* g = engine::Instantiate(tmpl, pos, rot);
   if (g && destroyClone) engine::Destroy(g, lifeTime);

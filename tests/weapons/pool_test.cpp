@@ -172,13 +172,24 @@ TEST(ObjectPool, TimersAndTrailResetStandStillAtTimeScaleZero) {
   EXPECT_FALSE(PoolScene::live(a));
 }
 
-TEST(ObjectPool, TemplateWithoutPoolBehaviourGivesAnUntrackedClone) {
+TEST(ObjectPool, TemplateWithoutPoolBehaviourGivesAnUntrackedCloneGoneAfterItsLifetime) {
   PoolScene s;
   engine::GameObject* tpl = s.pooledTemplate("Plain", 0, /*withPool=*/false);
   engine::GameObject* a = s.pool().Instantiate(tpl, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(s.pool().instanceCount(), 0u);
   EXPECT_NE(s.pool().Instantiate(tpl, {}, Quaternion::identity()), a);  // never reused
+  // Nobody retires an untracked clone: one asked for with a lifetime goes after it; without one
+  // (or with 0) it stays with the caller.
+  engine::Ref<engine::GameObject> timed = s.pool().Instantiate(tpl, {}, Quaternion::identity(), 1.5f);
+  engine::Ref<engine::GameObject> kept = s.pool().Instantiate(tpl, {}, Quaternion::identity(), 0.0f);
+  engine::Ref<engine::GameObject> plain = a;
+  s.t.seconds(1.4);
+  EXPECT_TRUE(timed);
+  s.t.seconds(0.2);
+  EXPECT_FALSE(timed);
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(plain);
 }
 
 TEST(ObjectPool, InstancesDestroyedOrDeactivatedElsewhereAreNeverReused) {

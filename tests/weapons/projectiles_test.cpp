@@ -102,6 +102,27 @@ TEST(MoverMissile, BlowsUpHalfASecondBeforeItsLifetimeAndGoesBackToThePool) {
   EXPECT_TRUE(m->activeSelf());
 }
 
+TEST(MoverMissile, TheFrameOfItsBlastTakesNoSeekerStepIntoTheNextFlight) {
+  AssetDir dir;
+  dir.prefab("Missile", R"({"name":"Missile","components":[{"type":"Rigidbody","fields":{"useGravity":false}},
+      {"type":"ObjectPool"},{"type":"MoverMissile","fields":{"Seeker":true,"LifeTime":1.5,"Noise":[0,0,0]}},
+      {"type":"Damage"}]})");
+  TestWorld t;
+  dir.use(t);
+  t.load(std::string(R"({"objects":[)") + weapons_test::kPoolObject + "]}");
+  t.frames(1);
+  engine::GameObject* m = WeaponSystem::Pool->Instantiate(&t.world.scenes().prefab("Missile"), {0, 100, 0}, {});
+  ASSERT_TRUE(m);
+  auto* missile = m->GetComponent<MoverMissile>();
+  int before = -1;
+  for (int i = 0; i < 120 && m->activeSelf(); ++i) {
+    before = missile->seekerTicks();
+    t.frames(1);
+  }
+  ASSERT_FALSE(m->activeSelf()) << "no blast";
+  EXPECT_EQ(missile->seekerTicks(), before);  // the blast frame ran no seeker step
+}
+
 TEST(MoverBullet, FliesAlongItsNoseOrKeepsItsNoseAlongAPhysicsPath) {
   TestWorld t;
   t.load(R"({"objects":[

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "weapons/Damage.h"
 #include "weapons/MoverBullet.h"
+#include "weapons/ObjectPool.h"
 #include "weapons/WeaponLauncher.h"
 
 using namespace TolmWeaponSystem;
@@ -97,6 +98,33 @@ TEST(WeaponLauncher, OneShotOfFiveBulletsUsesOneRoundOneFlashOneShellOneSound) {
   r.t.seconds(0.6);
   EXPECT_EQ(countNamed(r.t.world, "Flash"), 0);
   EXPECT_EQ(countNamed(r.t.world, "Shot"), 5);
+}
+
+TEST(WeaponLauncher, FlashAndShellLifetimesReachThePooledInstancesNegativeOnesToo) {
+  struct Case {
+    float asked, expected;  // -1 keeps the template's own lifetime; any other value replaces it
+  } cases[] = {{-1, 4}, {-2, -2}, {-0.5f, -0.5f}, {0.25f, 0.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    AssetDir dir;
+    writeTemplates(dir);
+    dir.prefab("PooledFlash", R"({"name":"PooledFlash","components":[{"type":"ObjectPool","fields":{"LifeTime":4}}]})");
+    dir.prefab("PooledCasing", R"({"name":"PooledCasing","components":[{"type":"ObjectPool","fields":{"LifeTime":4}}]})");
+    TestWorld t;
+    dir.use(t);
+    const std::string life = std::to_string(c.asked);
+    t.load(std::string(R"({"objects":[)") + weapons_test::kPoolObject +
+           R"(,{"name":"Gun","components":[{"type":"WeaponLauncher","fields":{"Missile":"prefab:Shot",
+             "Muzzle":"prefab:PooledFlash","Shell":"prefab:PooledCasing","MuzzleLifeTime":)" + life +
+           R"(,"ShellLifeTime":)" + life + "}}]}]}");
+    t.seconds(0.5);
+    t.find("Gun")->GetComponent<WeaponLauncher>()->Shoot();
+    for (const char* name : {"PooledFlash", "PooledCasing"}) {
+      engine::GameObject* g = weapons_test::firstNamed(t.world, name);
+      ASSERT_TRUE(g) << name;
+      EXPECT_FLOAT_EQ(g->GetComponent<ObjectPool>()->LifeTime, c.expected) << name;
+    }
+  }
 }
 
 TEST(WeaponLauncher, BarrelPointsCycleAndShellsUseTheAdvancedIndex) {
