@@ -80,16 +80,7 @@ int RunGameSession(const CliOptions& o) {
     world.onAfterFixedStep = [&] { trace->write(world); };
   }
 
-  std::string scene = o.scene;
-  if (o.sceneIsDefault) {
-    // Until the menu scene exists, the default start is the weapons range.
-    try {
-      std::string file = world.scenes().resolve(scene);
-      if (!std::ifstream(file)) scene = "range";
-    } catch (const std::exception&) {
-      scene = "range";
-    }
-  }
+  const std::string& scene = o.scene;
   try {
     world.scenes().loadNow(scene);
   } catch (const std::exception& e) {

@@ -42,6 +42,8 @@ class InputState {
   void keyPress(std::string key);
   /// A named on-screen button released this frame.
   void buttonReleased(std::string name);
+  /// A named on-screen button released in the current frame (the UI's clicks, after the input step).
+  void releaseButtonNow(std::string name) { buttonsUp_.insert(std::move(name)); }
   void setMousePosition(Vector2 p) { mouse_ = p; }
 
   /// The input step: derive this frame's phases from what arrived since the last one.

@@ -104,6 +104,7 @@ void UIImage::Reflect(Fields<UIImage>& f) {
   widgetFields<UIImage>(f);
   f.Field("sprite", &UIImage::sprite);
   f.Field("fillAmount", &UIImage::fillAmount);
+  f.Field("raycastTarget", &UIImage::raycastTarget);
 }
 
 void UIButton::Reflect(Fields<UIButton>& f) {
@@ -114,6 +115,7 @@ void UIButton::Reflect(Fields<UIButton>& f) {
   f.Field("hasIntArgument", &UIButton::hasIntArgument);
   f.Field("intArgument", &UIButton::intArgument);
   f.Field("interactable", &UIButton::interactable);
+  f.Field("touchButton", &UIButton::touchButton);
 }
 
 CORVANE_COMPONENT(Camera)

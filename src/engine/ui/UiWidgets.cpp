@@ -20,6 +20,10 @@ void UISlider::setValue(float v) { value = std::clamp(v, std::min(minValue, maxV
 void UIButton::Click() {
   ++clicks_;
   World& w = gameObject().world();
+  if (!touchButton.empty()) {
+    w.input().releaseButtonNow(touchButton);
+    return;
+  }
   GameObject* t = target.get();
   if (!t) {
     w.log.write("UI: button '" + gameObject().name + "' has no target for '" + method + "'");
@@ -47,13 +51,22 @@ std::vector<UIButton*> liveButtons(World& world) {
 void dispatchClicks(World& world) {
   const auto& clicks = world.input().clicks();
   if (clicks.empty()) return;
-  std::vector<UIButton*> buttons = liveButtons(world);
+  // Buttons and tap-taking images in drawing order; later ones draw on top, so they take the tap.
+  std::vector<UIWidget*> targets;
+  for (GameObject* g : world.objects())
+    if (g->activeInHierarchy() && !g->destroyPending())
+      for (const auto& c : g->components()) {
+        auto* w = dynamic_cast<UIWidget*>(c.get());
+        if (!w || !w->enabled) continue;
+        auto* b = dynamic_cast<UIButton*>(w);
+        auto* img = dynamic_cast<UIImage*>(w);
+        if ((b && b->interactable) || (img && img->raycastTarget)) targets.push_back(w);
+      }
   for (Vector2 p : clicks) {
     Vector2 topLeft{p.x, static_cast<float>(world.screen.height) - p.y};
-    // Later buttons draw on top, so they take the click.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
       if ((*it)->screenRect(world.screen.width, world.screen.height).Contains(topLeft)) {
-        (*it)->Click();
+        if (auto* b = dynamic_cast<UIButton*>(*it)) b->Click();
         break;
       }
     }

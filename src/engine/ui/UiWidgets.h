@@ -54,6 +54,8 @@ class UIImage : public UIWidget {
   static void Reflect(Fields<UIImage>& f);
   Sprite sprite;
   float fillAmount = 1;
+  /// Takes taps: a modal panel's backdrop keeps them from the buttons drawn below it.
+  bool raycastTarget = false;
 };
 
 /// A button bound to an operation by name on a target object ("no receiver required" is not
@@ -67,8 +69,11 @@ class UIButton : public UIWidget {
   bool hasIntArgument = false;
   int intArgument = 0;
   bool interactable = true;
+  /// A named on-screen button of the touch controls: a click reports this name released in the
+  /// frame (Input::GetButtonUp) instead of calling an operation.
+  std::string touchButton;
 
-  /// What a click does: calls the bound operation.
+  /// What a click does: calls the bound operation, or releases the named touch button.
   void Click();
   int clicks() const { return clicks_; }
 

@@ -1,5 +1,7 @@
 #include "engine/window/sound_library.h"
 
+#include "engine/window/sound_music.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -190,6 +192,7 @@ const std::vector<SoundEntry>& SoundTable() {
   static const std::vector<SoundEntry> table = {
       {"cannon", Cannon}, {"missile_launch", MissileLaunch}, {"explosion", Explosion},
       {"reload", Reload}, {"click", Click},                   {"jet_engine", JetEngine},
+      {"menu_music", MenuMusic},
   };
   return table;
 }

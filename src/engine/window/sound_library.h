@@ -21,7 +21,7 @@ struct SoundEntry {
   SoundGenerator generate;
 };
 
-// "cannon", "missile_launch", "explosion", "reload", "click", "jet_engine" (loop).
+// "cannon", "missile_launch", "explosion", "reload", "click", "jet_engine" (loop), "menu_music" (loop).
 const std::vector<SoundEntry>& SoundTable();
 
 // The clip by name, synthesized once; nullptr for an unknown name.

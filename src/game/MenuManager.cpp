@@ -1,0 +1,347 @@
+#include "game/MenuManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/StoreLinks.h"
+#include "game/StoredChoice.h"
+
+void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
+  f.Field("Panels", &MenuManager::Panels);
+  f.Field("Guns", &MenuManager::Guns);
+  f.Field("Levels", &MenuManager::Levels);
+  f.Field("AnimCamera", &MenuManager::AnimCamera);
+  f.Field("Weapons", &MenuManager::Weapons);
+  f.Field("Weaponsspecs", &MenuManager::Weaponsspecs);
+  f.Field("Buybtn", &MenuManager::Buybtn);
+  f.Field("Selectbtn", &MenuManager::Selectbtn);
+  f.Field("Soundbtn", &MenuManager::Soundbtn);
+  f.Field("Soundobj", &MenuManager::Soundobj);
+  f.Field("Musicbtn", &MenuManager::Musicbtn);
+  f.Field("Musicobj", &MenuManager::Musicobj);
+  f.Field("videoerror", &MenuManager::videoerror);
+  f.Field("Gunprice", &MenuManager::Gunprice);
+  f.Field("SoundsImage", &MenuManager::SoundsImage);
+  f.Field("Gunindex", &MenuManager::Gunindex);
+  f.Field("Coinstext", &MenuManager::Coinstext);
+  f.Field("Killstext", &MenuManager::Killstext);
+  f.Field("magstext", &MenuManager::magstext);
+  f.Field("Gunpricetext", &MenuManager::Gunpricetext);
+  f.Field("Video", &MenuManager::Video);
+  f.Field("Rewrd", &MenuManager::Rewrd);
+  f.Method("Play", &MenuManager::Play);
+  f.Method("RateUs", &MenuManager::RateUs);
+  f.Method("More", &MenuManager::More);
+  f.Method("Setting", &MenuManager::Setting);
+  f.Method("Sound", &MenuManager::Sound);
+  f.Method("Music", &MenuManager::Music);
+  f.Method("Settingback", &MenuManager::Settingback);
+  f.Method("Playweapon", &MenuManager::Playweapon);
+  f.Method("Nextveh", &MenuManager::Nextveh);
+  f.Method("Previousveh", &MenuManager::Previousveh);
+  f.Method("Selectweapon", &MenuManager::Selectweapon);
+  f.Method("Buyweapon", &MenuManager::Buyweapon);
+  f.Method("PlayLevel", &MenuManager::PlayLevel);
+  f.Method("SelectLevel", &MenuManager::SelectLevel);
+  f.Method("ShowPrivacypolicy", &MenuManager::ShowPrivacypolicy);
+  f.Method("AgreePrivacypolicy", &MenuManager::AgreePrivacypolicy);
+  f.Method("DisAgreePrivacypolicy", &MenuManager::DisAgreePrivacypolicy);
+  f.Method("Rewards", &MenuManager::Rewards);
+  f.Method("Exit", &MenuManager::Exit);
+  f.Method("Exityes", &MenuManager::Exityes);
+  f.Method("ExitNo", &MenuManager::ExitNo);
+  f.Method("Back", &MenuManager::Back);
+  f.Method("Gunstatus", &MenuManager::Gunstatus);
+  f.Method("Loadscene", &MenuManager::Loadscene);
+}
+
+namespace {
+
+void setActive(const engine::Ref<engine::GameObject>& g, bool active) {
+  if (g) g->SetActive(active);
+}
+
+void setText(const engine::Ref<engine::UIText>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+engine::PrefsStore& prefs() { return engine::World::require().prefs(); }
+
+std::string weaponKey(int i) { return "weapon" + std::to_string(i); }
+
+}  // namespace
+
+bool MenuManager::showing(int panel) const {
+  const ObjectRef& p = Panels.at(static_cast<size_t>(panel));
+  return p && p->activeInHierarchy();
+}
+
+void MenuManager::showPanel(int panel, bool on) { setActive(Panels.at(static_cast<size_t>(panel)), on); }
+
+void MenuManager::click() {
+  if (!Soundobj) return;
+  if (auto* source = Soundobj->GetComponent<engine::AudioSource>()) source->Play();
+}
+
+void MenuManager::writeLevelLabels() {
+  // Shown one-based; the stored level is zero-based. Levels past the list have no label to write.
+  const long long level = StoredLevel(prefs());
+  for (size_t i = 0; i < 2 && i < Levels.size(); ++i) {
+    if (!Levels[i] || Levels[i]->transform().childCount() == 0) continue;
+    if (auto* label = Levels[i]->transform().GetChild(0)->gameObject().GetComponent<engine::UIText>())
+      label->text = std::to_string(level + 1 + static_cast<long long>(i));
+  }
+}
+
+void MenuManager::Start() {
+  engine::PrefsStore& p = prefs();
+  if (p.getInt("privacypolicy", 0) == 0) showPanel(6, true);
+  setText(Coinstext, std::to_string(p.getInt("Coins", 0)));
+  setText(Killstext, std::to_string(p.getInt("TotalKills", 0)));
+  // The selection indexes the shop's lists; one the game never wrote shows the first aircraft.
+  std::string problem;
+  Gunindex = StoredAircraft(p, std::min(Guns.size(), Gunprice.size()), &problem);
+  if (!problem.empty()) gameObject().world().log.write(problem);
+  if (Gunindex == 0) p.setInt(weaponKey(0), 1);
+  const int sound = p.getInt("Sound", 1);
+  engine::UIImage* soundImage = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr;
+  if (sound == 1) {
+    if (soundImage) soundImage->sprite = SoundsImage.at(0);
+    setActive(Soundobj, true);
+  } else if (sound == 0) {
+    if (soundImage) soundImage->sprite = SoundsImage.at(1);
+    setActive(Soundobj, false);
+  }
+  const int music = p.getInt("Music", 1);
+  if (music == 1) setActive(Musicobj, true);
+  if (music == 0) setActive(Musicobj, false);
+  writeLevelLabels();
+  if (p.getInt("Gotolevels", 0) == 1) {
+    p.setInt("Gotolevels", 0);
+    showPanel(0, false);
+    showPanel(2, true);
+    setActive(Guns.at(static_cast<size_t>(Gunindex)), true);
+    Gunstatus();
+  }
+}
+
+void MenuManager::Update() {
+  if (engine::Input::GetKeyDown("Escape")) Back();
+  if (!Video) return;
+  engine::PrefsStore& p = prefs();
+  const int reward = p.getInt("reward", 0);
+  if (reward == 1) {
+    if (Rewrd == 1) {
+      p.setInt("Level", StoredLevel(p) + 1);
+      writeLevelLabels();
+    } else if (Rewrd == 0) {
+      p.setInt("Coins", p.getInt("Coins", 0) + 500);
+      setText(Coinstext, std::to_string(p.getInt("Coins", 0)));
+    }
+    p.setInt("reward", 0);
+    Video = false;
+  } else if (reward == 2) {
+    p.setInt("reward", 0);
+    Video = false;
+  }
+}
+
+void MenuManager::Rewards(int rwwd) {
+  showRewardedVideo();
+  Video = true;
+  Rewrd = rwwd;
+}
+
+void MenuManager::Play() {
+  click();
+  showPanel(0, false);
+  showPanel(1, true);
+  setActive(Weapons, true);
+  gameObject().world().log.write("hello");
+  setActive(Guns.at(static_cast<size_t>(Gunindex)), true);
+  setActive(AnimCamera, false);
+  Gunstatus();
+}
+
+void MenuManager::Playweapon() {
+  click();
+  showPanel(1, false);
+  showPanel(2, true);
+  setActive(Weapons, false);
+  setActive(AnimCamera, true);
+}
+
+void MenuManager::Setting() {
+  if (showing(1)) setActive(Weapons, false);
+  click();
+  showPanel(5, true);
+}
+
+void MenuManager::Settingback() {
+  click();
+  showPanel(5, false);
+  if (showing(1)) setActive(Weapons, true);
+}
+
+void MenuManager::Sound() {
+  click();
+  engine::PrefsStore& p = prefs();
+  engine::UIImage* image = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr;
+  if (p.getInt("Sound", 1) == 1) {
+    p.setInt("Sound", 0);
+    if (image) image->sprite = SoundsImage.at(1);
+    setActive(Soundobj, false);
+  } else {
+    p.setInt("Sound", 1);
+    if (image) image->sprite = SoundsImage.at(0);
+    setActive(Soundobj, true);
+  }
+}
+
+void MenuManager::Music() {
+  click();
+  engine::PrefsStore& p = prefs();
+  const bool on = p.getInt("Music", 1) != 1;
+  p.setInt("Music", on ? 1 : 0);
+  setActive(Musicobj, on);
+}
+
+void MenuManager::ShowPrivacypolicy() { showPanel(6, true); }
+
+void MenuManager::AgreePrivacypolicy() {
+  prefs().setInt("privacypolicy", 1);
+  showPanel(6, false);
+}
+
+void MenuManager::DisAgreePrivacypolicy() { showPanel(6, false); }
+
+void MenuManager::Exit() {
+  showPanel(3, true);
+  showInterstitial();
+}
+
+void MenuManager::Exityes() { engine::Application::Quit(); }
+
+void MenuManager::ExitNo() { showPanel(3, false); }
+
+void MenuManager::RateUs() {
+  click();
+  std::string problem;
+  StoreLinks links = StoreLinks::Load(gameObject().world().scenes().assetDir(), &problem);
+  if (!problem.empty()) gameObject().world().log.write(problem);
+  if (!links.game.empty()) engine::Application::OpenURL(links.game);
+}
+
+void MenuManager::More() {
+  click();
+  std::string problem;
+  StoreLinks links = StoreLinks::Load(gameObject().world().scenes().assetDir(), &problem);
+  if (!problem.empty()) gameObject().world().log.write(problem);
+  if (!links.maker.empty()) engine::Application::OpenURL(links.maker);
+}
+
+void MenuManager::Back() {
+  if (showing(0)) {
+    Exit();
+  } else if (showing(1)) {
+    showPanel(1, false);
+    showPanel(0, true);
+    setActive(Weapons, false);
+    setActive(AnimCamera, true);
+  } else if (showing(2)) {
+    showPanel(2, false);
+    showPanel(1, true);
+    setActive(Weapons, true);
+    setActive(AnimCamera, false);
+  } else if (showing(3)) {
+    ExitNo();
+  }
+}
+
+void MenuManager::Nextveh() {
+  click();
+  setActive(Guns.at(static_cast<size_t>(Gunindex)), false);
+  if (Gunindex < static_cast<int>(Guns.size()) - 1)
+    ++Gunindex;
+  else
+    Gunindex = 0;
+  setActive(Guns.at(static_cast<size_t>(Gunindex)), true);
+  Gunstatus();
+}
+
+void MenuManager::Previousveh() {
+  click();
+  setActive(Guns.at(static_cast<size_t>(Gunindex)), false);
+  if (Gunindex > 0)
+    --Gunindex;
+  else
+    Gunindex = static_cast<int>(Guns.size()) - 1;
+  setActive(Guns.at(static_cast<size_t>(Gunindex)), true);
+  Gunstatus();
+}
+
+void MenuManager::Gunstatus() {
+  const float f = static_cast<float>(Gunindex + 1) / static_cast<float>(Guns.size());
+  char value[32];
+  std::snprintf(value, sizeof value, "%.7g", static_cast<double>(f));
+  gameObject().world().log.write("index : " + std::to_string(Gunindex) + " guns " + std::to_string(Guns.size()) +
+                                 " valu " + value);
+  for (auto& bar : Weaponsspecs)
+    if (bar) bar->value = f;
+  engine::PrefsStore& p = prefs();
+  if (p.getInt(weaponKey(Gunindex), 0) == 1) {
+    setActive(Buybtn, false);
+    setActive(Selectbtn, true);
+  } else {
+    setActive(Buybtn, true);
+    setActive(Selectbtn, false);
+    setText(Gunpricetext, std::to_string(Gunprice.at(static_cast<size_t>(Gunindex))));
+  }
+  setText(magstext, std::to_string(p.getInt("Ammo" + std::to_string(Gunindex), 2)));
+}
+
+void MenuManager::Buyweapon() {
+  click();
+  engine::PrefsStore& p = prefs();
+  const int price = Gunprice.at(static_cast<size_t>(Gunindex));
+  const int coins = p.getInt("Coins", 0);
+  if (coins < price) return;
+  p.setInt("Coins", coins - price);
+  p.setInt(weaponKey(Gunindex), 1);
+  setText(Coinstext, std::to_string(p.getInt("Coins", 0)));
+  Gunstatus();
+}
+
+void MenuManager::Selectweapon() {
+  click();
+  engine::PrefsStore& p = prefs();
+  p.setInt("weapon", Gunindex);
+  gameObject().world().log.write(std::to_string(p.getInt("weapon", 0)));
+}
+
+void MenuManager::PlayLevel() {
+  click();
+  showPanel(4, true);
+  showPanel(2, false);
+  Invoke("Loadscene", 1);
+  showInterstitial();
+}
+
+// The level number is not a choice: the level scene always plays the stored level.
+void MenuManager::SelectLevel(int) { PlayLevel(); }
+
+void MenuManager::Loadscene() { engine::SceneManager::LoadScene(1); }
+
+// The advertising manager is not in the build yet; these are where the menu asks for ads.
+void MenuManager::showInterstitial() {}
+void MenuManager::showRewardedVideo() {}
+
+CORVANE_COMPONENT(MenuManager)
