@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/SavedProgress.h"
 #include "game/StoredChoice.h"
 
 void GameController::Reflect(engine::Fields<GameController>& f) {
@@ -93,15 +93,14 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-  engine::PrefsStore& prefs = gameObject().world().prefs();
   _instance = this;
   randomno = engine::Random::Range(0, static_cast<int>(playerpos.size()));
   std::string problem;
-  levelselected = StoredLevel(prefs, &problem);
+  levelselected = StoredLevel(&problem);
   if (!problem.empty()) gameObject().world().log.write(problem);
   // The selection indexes three lists; one the game never wrote flies the first aircraft.
   problem.clear();
-  Weaponselected = StoredAircraft(prefs, std::min({Players.size(), ShootButton.size(), Power.size()}), &problem);
+  Weaponselected = StoredAircraft(std::min({Players.size(), ShootButton.size(), Power.size()}), &problem);
   if (!problem.empty()) gameObject().world().log.write(problem);
 
   const int b = engine::Random::Range(0, static_cast<int>(Environment.size()));
@@ -110,14 +109,14 @@ void GameController::Start() {
   setActive(entry(Jets, engine::Random::Range(0, static_cast<int>(Jets.size()))), true);
   setActive(entry(Tanks, engine::Random::Range(0, static_cast<int>(Tanks.size()))), true);
 
-  const int carried = prefs.getInt("Enemykilled", 0);
+  const int carried = progress::Read(progress::Enemykilled);
   if (carried != 0) {
     Enemieskilled = carried;
     StartGame();
   } else {
     Invoke("loadingwait", 10);
   }
-  prefs.setInt("Enemykilled", 0);
+  progress::Write(progress::Enemykilled, 0);
 }
 
 void GameController::loadingwait() {
@@ -139,6 +138,9 @@ void GameController::StartGame() {
   PlayerInitailHealth = entry(Power, Weaponselected);
   setActive(entry(ShootButton, Weaponselected), true);
   setActive(entry(Panels, 0), false);
+  // A carried kill count starts play without the loading wait, which is what hides the loading
+  // panel; without this it would cover the continued mission.
+  setActive(entry(Panels, 6), false);
   setActive(entry(Panels, 1), true);
   setActive(entry(Panels, 7), true);
   if (_instance && _instance->Enemytextfield) _instance->Enemytextfield->text = killCounter(Enemieskilled, levelselected);
@@ -158,7 +160,10 @@ void GameController::UpdateHealth(float Healthvalue) {
 }
 
 void GameController::Update() {
-  if (engine::Input::GetButtonUp("Pause")) Pause();
+  // The device's back key pauses too, but only in play (the in-play controls show): on the offer
+  // or a result panel a pause would bring the aircraft back.
+  const bool back = engine::Input::GetKeyDown("Escape") && entry(Panels, 1) && entry(Panels, 1)->activeInHierarchy();
+  if (engine::Input::GetButtonUp("Pause") || back) Pause();
   // At least the target, not exactly it: two kills in one frame from target - 1 would otherwise
   // step over the target and leave the level unwinnable.
   if (Enemieskilled >= levelselected + 1 && !compbool) {
@@ -169,16 +174,15 @@ void GameController::Update() {
   if (failbool) Invoke("SaveLife", 2);
   failbool = false;
   if (videobool) {
-    engine::PrefsStore& prefs = gameObject().world().prefs();
-    const int reward = prefs.getInt("reward", 0);
+      const int reward = progress::Read(progress::Reward);
     if (reward == 1) {
       reloadScene();
-      prefs.setInt("Enemykilled", Enemieskilled);
-      prefs.setInt("reward", 0);
+      progress::Write(progress::Enemykilled, Enemieskilled);
+      progress::Write(progress::Reward, 0);
       videobool = false;
     } else if (reward == 2) {
       setActive(videoerror, true);
-      prefs.setInt("reward", 0);
+      progress::Write(progress::Reward, 0);
       videobool = false;
     }
   }
@@ -230,14 +234,13 @@ void GameController::Fail() {
   setActive(Gameovercamera, true);
   setActive(entry(Panels, 5), false);
   setActive(entry(Panels, 3), true);
-  engine::PrefsStore& prefs = gameObject().world().prefs();
-  prefs.setInt("Coins", prefs.getInt("Coins", 0) + 50 * k);
-  prefs.setInt("TotalKills", prefs.getInt("TotalKills", 0) + k);
+  progress::Write(progress::Coins, progress::Read(progress::Coins) + 50 * k);
+  progress::Write(progress::TotalKills, progress::Read(progress::TotalKills) + k);
   const engine::Ref<engine::UIText>& text = entry(GameOverText, 1);
   if (text)
     text->text = "Enemies Killed : " + std::to_string(k) + " \nTotal Coins : " + std::to_string(50 * k) +
-                 " \nTotal Enemies Killed : " + std::to_string(prefs.getInt("TotalKills", 0)) +
-                 " \nTotal Coins : " + std::to_string(prefs.getInt("Coins", 0));
+                 " \nTotal Enemies Killed : " + std::to_string(progress::Read(progress::TotalKills)) +
+                 " \nTotal Coins : " + std::to_string(progress::Read(progress::Coins));
 }
 
 void GameController::Complete() {
@@ -248,16 +251,15 @@ void GameController::Complete() {
   setActive(entry(Panels, 1), false);
   setActive(entry(Panels, 7), false);
   setActive(entry(Panels, 4), true);
-  engine::PrefsStore& prefs = gameObject().world().prefs();
   // The level played, plus one: a stored level out of range was played as a valid one.
-  prefs.setInt("Level", levelselected + 1);
-  prefs.setInt("Coins", prefs.getInt("Coins", 0) + 50 * k);
-  prefs.setInt("TotalKills", prefs.getInt("TotalKills", 0) + k);
+  progress::Write(progress::Level, levelselected + 1);
+  progress::Write(progress::Coins, progress::Read(progress::Coins) + 50 * k);
+  progress::Write(progress::TotalKills, progress::Read(progress::TotalKills) + k);
   const engine::Ref<engine::UIText>& text = entry(GameOverText, 0);
   if (text)
     text->text = "Enemies Killed : " + std::to_string(k) + "\nTotal Coins : " + std::to_string(50 * k) +
-                 " \nTotal Enemies Killed : " + std::to_string(prefs.getInt("TotalKills", 0)) +
-                 "\nTotal Coins : " + std::to_string(prefs.getInt("Coins", 0));
+                 " \nTotal Enemies Killed : " + std::to_string(progress::Read(progress::TotalKills)) +
+                 "\nTotal Coins : " + std::to_string(progress::Read(progress::Coins));
 }
 
 void GameController::Restart() {
@@ -276,7 +278,7 @@ void GameController::MainMenu() {
 
 void GameController::Next() {
   engine::Time::setTimeScale(1);
-  gameObject().world().prefs().setInt("Gotolevels", 1);
+  progress::Write(progress::Gotolevels, 1);
   loadMenu();
 }
 

@@ -9,9 +9,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/StoreLinks.h"
+#include "game/SavedProgress.h"
 #include "game/StoredChoice.h"
 
 void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
@@ -73,10 +73,6 @@ void setText(const engine::Ref<engine::UIText>& t, const std::string& s) {
   if (t) t->text = s;
 }
 
-engine::PrefsStore& prefs() { return engine::World::require().prefs(); }
-
-std::string weaponKey(int i) { return "weapon" + std::to_string(i); }
-
 }  // namespace
 
 bool MenuManager::showing(int panel) const {
@@ -93,7 +89,7 @@ void MenuManager::click() {
 
 void MenuManager::writeLevelLabels() {
   // Shown one-based; the stored level is zero-based. Levels past the list have no label to write.
-  const long long level = StoredLevel(prefs());
+  const long long level = StoredLevel();
   for (size_t i = 0; i < 2 && i < Levels.size(); ++i) {
     if (!Levels[i] || Levels[i]->transform().childCount() == 0) continue;
     if (auto* label = Levels[i]->transform().GetChild(0)->gameObject().GetComponent<engine::UIText>())
@@ -102,16 +98,15 @@ void MenuManager::writeLevelLabels() {
 }
 
 void MenuManager::Start() {
-  engine::PrefsStore& p = prefs();
-  if (p.getInt("privacypolicy", 0) == 0) showPanel(6, true);
-  setText(Coinstext, std::to_string(p.getInt("Coins", 0)));
-  setText(Killstext, std::to_string(p.getInt("TotalKills", 0)));
+  if (progress::Read(progress::PrivacyPolicy) == 0) showPanel(6, true);
+  setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
+  setText(Killstext, std::to_string(progress::Read(progress::TotalKills)));
   // The selection indexes the shop's lists; one the game never wrote shows the first aircraft.
   std::string problem;
-  Gunindex = StoredAircraft(p, std::min(Guns.size(), Gunprice.size()), &problem);
+  Gunindex = StoredAircraft(std::min(Guns.size(), Gunprice.size()), &problem);
   if (!problem.empty()) gameObject().world().log.write(problem);
-  if (Gunindex == 0) p.setInt(weaponKey(0), 1);
-  const int sound = p.getInt("Sound", 1);
+  if (Gunindex == 0) progress::WriteOwned(0, 1);
+  const int sound = progress::Read(progress::Sound);
   engine::UIImage* soundImage = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr;
   if (sound == 1) {
     if (soundImage) soundImage->sprite = SoundsImage.at(0);
@@ -120,12 +115,12 @@ void MenuManager::Start() {
     if (soundImage) soundImage->sprite = SoundsImage.at(1);
     setActive(Soundobj, false);
   }
-  const int music = p.getInt("Music", 1);
+  const int music = progress::Read(progress::Music);
   if (music == 1) setActive(Musicobj, true);
   if (music == 0) setActive(Musicobj, false);
   writeLevelLabels();
-  if (p.getInt("Gotolevels", 0) == 1) {
-    p.setInt("Gotolevels", 0);
+  if (progress::Read(progress::Gotolevels) == 1) {
+    progress::Write(progress::Gotolevels, 0);
     showPanel(0, false);
     showPanel(2, true);
     setActive(Guns.at(static_cast<size_t>(Gunindex)), true);
@@ -136,20 +131,19 @@ void MenuManager::Start() {
 void MenuManager::Update() {
   if (engine::Input::GetKeyDown("Escape")) Back();
   if (!Video) return;
-  engine::PrefsStore& p = prefs();
-  const int reward = p.getInt("reward", 0);
+  const int reward = progress::Read(progress::Reward);
   if (reward == 1) {
     if (Rewrd == 1) {
-      p.setInt("Level", StoredLevel(p) + 1);
+      progress::Write(progress::Level, StoredLevel() + 1);
       writeLevelLabels();
     } else if (Rewrd == 0) {
-      p.setInt("Coins", p.getInt("Coins", 0) + 500);
-      setText(Coinstext, std::to_string(p.getInt("Coins", 0)));
+      progress::Write(progress::Coins, progress::Read(progress::Coins) + 500);
+      setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
     }
-    p.setInt("reward", 0);
+    progress::Write(progress::Reward, 0);
     Video = false;
   } else if (reward == 2) {
-    p.setInt("reward", 0);
+    progress::Write(progress::Reward, 0);
     Video = false;
   }
 }
@@ -193,14 +187,13 @@ void MenuManager::Settingback() {
 
 void MenuManager::Sound() {
   click();
-  engine::PrefsStore& p = prefs();
   engine::UIImage* image = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr;
-  if (p.getInt("Sound", 1) == 1) {
-    p.setInt("Sound", 0);
+  if (progress::Read(progress::Sound) == 1) {
+    progress::Write(progress::Sound, 0);
     if (image) image->sprite = SoundsImage.at(1);
     setActive(Soundobj, false);
   } else {
-    p.setInt("Sound", 1);
+    progress::Write(progress::Sound, 1);
     if (image) image->sprite = SoundsImage.at(0);
     setActive(Soundobj, true);
   }
@@ -208,16 +201,15 @@ void MenuManager::Sound() {
 
 void MenuManager::Music() {
   click();
-  engine::PrefsStore& p = prefs();
-  const bool on = p.getInt("Music", 1) != 1;
-  p.setInt("Music", on ? 1 : 0);
+  const bool on = progress::Read(progress::Music) != 1;
+  progress::Write(progress::Music, on ? 1 : 0);
   setActive(Musicobj, on);
 }
 
 void MenuManager::ShowPrivacypolicy() { showPanel(6, true); }
 
 void MenuManager::AgreePrivacypolicy() {
-  prefs().setInt("privacypolicy", 1);
+  progress::Write(progress::PrivacyPolicy, 1);
   showPanel(6, false);
 }
 
@@ -296,8 +288,7 @@ void MenuManager::Gunstatus() {
                                  " valu " + value);
   for (auto& bar : Weaponsspecs)
     if (bar) bar->value = f;
-  engine::PrefsStore& p = prefs();
-  if (p.getInt(weaponKey(Gunindex), 0) == 1) {
+  if (progress::ReadOwned(Gunindex) == 1) {
     setActive(Buybtn, false);
     setActive(Selectbtn, true);
   } else {
@@ -305,26 +296,24 @@ void MenuManager::Gunstatus() {
     setActive(Selectbtn, false);
     setText(Gunpricetext, std::to_string(Gunprice.at(static_cast<size_t>(Gunindex))));
   }
-  setText(magstext, std::to_string(p.getInt("Ammo" + std::to_string(Gunindex), 2)));
+  setText(magstext, std::to_string(progress::ReadAmmo(Gunindex)));
 }
 
 void MenuManager::Buyweapon() {
   click();
-  engine::PrefsStore& p = prefs();
   const int price = Gunprice.at(static_cast<size_t>(Gunindex));
-  const int coins = p.getInt("Coins", 0);
+  const int coins = progress::Read(progress::Coins);
   if (coins < price) return;
-  p.setInt("Coins", coins - price);
-  p.setInt(weaponKey(Gunindex), 1);
-  setText(Coinstext, std::to_string(p.getInt("Coins", 0)));
+  progress::Write(progress::Coins, coins - price);
+  progress::WriteOwned(Gunindex, 1);
+  setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
   Gunstatus();
 }
 
 void MenuManager::Selectweapon() {
   click();
-  engine::PrefsStore& p = prefs();
-  p.setInt("weapon", Gunindex);
-  gameObject().world().log.write(std::to_string(p.getInt("weapon", 0)));
+  progress::Write(progress::Weapon, Gunindex);
+  gameObject().world().log.write(std::to_string(progress::Read(progress::Weapon)));
 }
 
 void MenuManager::PlayLevel() {

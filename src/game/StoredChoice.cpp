@@ -2,17 +2,17 @@
 
 #include <climits>
 
-#include "engine/prefs/PrefsStore.h"
+#include "game/SavedProgress.h"
 
-int StoredLevel(engine::PrefsStore& prefs, std::string* problem) {
-  const int v = prefs.getInt("Level", 0);
+int StoredLevel(std::string* problem) {
+  const int v = progress::Read(progress::Level);
   int level = v < 0 ? 0 : (v > INT_MAX - 2 ? INT_MAX - 2 : v);
   if (level != v && problem) *problem = "GAME: stored Level " + std::to_string(v) + " is out of range; playing level " + std::to_string(level);
   return level;
 }
 
-int StoredAircraft(engine::PrefsStore& prefs, size_t count, std::string* problem) {
-  const int v = prefs.getInt("weapon", 0);
+int StoredAircraft(size_t count, std::string* problem) {
+  const int v = progress::Read(progress::Weapon);
   if (v >= 0 && static_cast<size_t>(v) < count) return v;
   if (problem) *problem = "GAME: stored weapon " + std::to_string(v) + " names no aircraft; using aircraft 0";
   return 0;

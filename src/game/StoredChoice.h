@@ -4,12 +4,8 @@
 #include <cstddef>
 #include <string>
 
-namespace engine {
-class PrefsStore;
-}
-
 /// "Level", at 0 or above; a negative value plays level 0. The top is kept two below the integer
 /// limit so the labels and the completed level (+1, +2) never overflow.
-int StoredLevel(engine::PrefsStore& prefs, std::string* problem = nullptr);
+int StoredLevel(std::string* problem = nullptr);
 /// "weapon" as an index into lists of `count` aircraft; out of range selects aircraft 0.
-int StoredAircraft(engine::PrefsStore& prefs, size_t count, std::string* problem = nullptr);
+int StoredAircraft(size_t count, std::string* problem = nullptr);

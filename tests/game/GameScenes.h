@@ -1,0 +1,62 @@
+#pragma once
+// The game's own scenes in a headless world: the level and the menu with their controllers, and
+// the few ways tests reach into them (panels by index, buttons by name, saved keys).
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/UiWidgets.h"
+#include "game/GameController.h"
+#include "game/MenuManager.h"
+#include "support/TestWorld.h"
+
+namespace game_test {
+
+class GameScenes : public testing_support::TestWorld {
+ public:
+  GameScenes() { world.random.seed_(7); }
+
+  int pref(const std::string& key, int def = 0) { return world.prefs().getInt(key, def); }
+  void setPref(const std::string& key, int v) { world.prefs().setInt(key, v); }
+  /// Taps the topmost showing button with this object name or caption, as a player would, and runs
+  /// the frame that handles the tap. False when no such button shows.
+  bool press(const std::string& button) {
+    auto at = engine::ui::findPressable(world, button);
+    if (!at) return false;
+    world.input().click(*at);
+    frames(1);
+    return true;
+  }
+  void backKey() {
+    world.input().keyPress("Escape");
+    frames(1);
+  }
+  std::string scene() { return world.scenes().active().name; }
+
+  GameController& level() {
+    loadScene("level");
+    frames(1);
+    return controller();
+  }
+  GameController& controller() { return *find("GameController")->GetComponent<GameController>(); }
+  /// Loading wait (10 s), then the start panel freezes time (2 s later); then Start.
+  GameController& playing() {
+    GameController& gc = level();
+    seconds(12.1);
+    press("StartGame");
+    frames(1);
+    return gc;
+  }
+  bool shown(const GameController& gc, int panel) { return gc.Panels.at(panel)->activeInHierarchy(); }
+
+  MenuManager& menu() {
+    loadScene("menu");
+    frames(1);
+    return menuManager();
+  }
+  MenuManager& menuManager() { return *find("MenuManager")->GetComponent<MenuManager>(); }
+  bool shown(const MenuManager& m, int panel) { return m.Panels.at(panel)->activeInHierarchy(); }
+};
+
+}  // namespace game_test
