@@ -18,6 +18,7 @@ TEST(SoundLibrary, LengthsPeaksAndEnds) {
   const Case cases[] = {
       {"cannon", 0.1f, 0.4f, false},   {"missile_launch", 1.0f, 2.5f, false}, {"explosion", 1.5f, 3.5f, false},
       {"reload", 0.3f, 0.8f, false},   {"click", 0.02f, 0.15f, false},        {"jet_engine", 1.0f, 4.0f, true},
+      {"menu_music", 6.0f, 10.0f, true},
   };
   ASSERT_EQ(SoundTable().size(), std::size(cases));
   for (const Case& c : cases) {
@@ -41,12 +42,14 @@ TEST(SoundLibrary, LengthsPeaksAndEnds) {
   }
 }
 
-TEST(SoundLibrary, EngineLoopSeamIsNoLouderThanItsOwnSteps) {
-  const SoundClip* clip = FindSound("jet_engine");
-  const auto& s = clip->samples;
-  float maxStep = 0;
-  for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
-  EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
+TEST(SoundLibrary, LoopSeamsAreNoLouderThanTheirOwnSteps) {
+  for (const char* name : {"jet_engine", "menu_music"}) {
+    SCOPED_TRACE(name);
+    const auto& s = FindSound(name)->samples;
+    float maxStep = 0;
+    for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
+  }
 }
 
 TEST(SoundLibrary, SynthesisIsDeterministic) {
