@@ -3,11 +3,18 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "weapons/DamageManager.h"
 
 namespace CorvaneKit {
 
 namespace {
-engine::GameObject& rootObject(engine::Transform& t) { return t.root()->gameObject(); }
+// The aircraft the hook belongs to: the nearest object up the hierarchy that holds hit points
+// (the flight model), else the root. An aircraft placed inside a group or start anchor would
+// otherwise send its crash to the group, which has no hit points, and survive every crash.
+engine::GameObject& aircraftObject(engine::Transform& t) {
+  if (auto* hp = t.gameObject().GetComponentInParent<TolmWeaponSystem::DamageManager>()) return hp->gameObject();
+  return t.root()->gameObject();
+}
 }  // namespace
 
 void FlightOnHit::Reflect(engine::Fields<FlightOnHit>& f) {
@@ -27,12 +34,12 @@ void FlightOnHit::OnCollisionEnter(const engine::Collision& collision) {
     int i = engine::Random::Range(0, static_cast<int>(SoundOnHit.size()));
     engine::AudioSource::PlayClipAtPoint(SoundOnHit[static_cast<size_t>(i)], transform().position());
   }
-  rootObject(transform()).SendMessage("ApplyDamage", Damage, engine::SendMessageOptions::DontRequireReceiver);
+  aircraftObject(transform()).SendMessage("ApplyDamage", Damage, engine::SendMessageOptions::DontRequireReceiver);
 }
 
 void FlightOnHit::OnCollisionStay(const engine::Collision& collision) {
   if (collision.gameObject && collision.gameObject->CompareTag(AirportTag))
-    rootObject(transform()).SendMessage("Landing", engine::SendMessageOptions::DontRequireReceiver);
+    aircraftObject(transform()).SendMessage("Landing", engine::SendMessageOptions::DontRequireReceiver);
 }
 
 CORVANE_COMPONENT(FlightOnHit)

@@ -9,6 +9,7 @@
 #include "flight/FlightOnHit.h"
 #include "flight/FlightSystem.h"
 #include "support/TestWorld.h"
+#include "weapons/DamageManager.h"
 #include "weapons/DamagePack.h"
 
 using ai_test::MissionFixture;
@@ -109,6 +110,18 @@ TEST(FlightOnHit, DefaultCrashDestroysAnAircraftWithDefaultHitPoints) {
       {"type": "DamageManager"}, {"type": "FlightOnHit"}]}]})");
   t.seconds(2);
   EXPECT_EQ(t.find("Jet"), nullptr);
+}
+
+// Levels place aircraft inside groups and start anchors; the crash still reaches the aircraft.
+TEST(FlightOnHit, CrashOfAnAircraftInsideAGroupReachesItsHitPoints) {
+  testing_support::TestWorld t;
+  t.load(R"({"objects": [
+    {"name": "Ground", "tag": "Scene", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "fields": {"size": [50, 1, 50]}}]},
+    {"name": "Wing", "children": [
+      {"name": "Jet", "transform": {"position": [0, 1.5, 0]}, "components": [{"type": "Rigidbody"}, {"type": "DamageManager", "fields": {"HP": 100}}],
+       "children": [{"name": "Hull", "components": [{"type": "BoxCollider"}, {"type": "FlightOnHit", "fields": {"Damage": 30}}]}]}]}]})");
+  t.seconds(2);
+  EXPECT_EQ(t.find("Jet")->GetComponent<TolmWeaponSystem::DamageManager>()->HP, 70);
 }
 
 namespace {
