@@ -1,0 +1,55 @@
+// Taps on retained widgets: a named touch-controls button reports its release in the frame of the
+// tap, and a modal backdrop keeps taps from the buttons drawn below it.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/UiWidgets.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+// Reference-canvas rectangles on a 1920x1080 screen, so pixels and canvas units agree.
+Vector2 tapPoint(const Rect& r) { return {r.x + r.width / 2, 1080 - (r.y + r.height / 2)}; }
+
+TEST(UiTaps, TouchButtonIsReleasedInTheFrameOfTheTapOnly) {
+  TestWorld t(1920, 1080);
+  UIButton* pause = t.world.CreateObject("Pause")->AddComponent<UIButton>();
+  pause->rect = {1790, 20, 110, 110};
+  pause->touchButton = "Pause";
+  t.world.input().click(tapPoint(pause->rect));
+  t.frames(1);
+  EXPECT_TRUE(t.world.input().buttonUp("Pause"));
+  EXPECT_FALSE(t.logged("has no target")) << "a touch button calls no operation";
+  t.frames(1);
+  EXPECT_FALSE(t.world.input().buttonUp("Pause"));
+}
+
+TEST(UiTaps, BackdropThatTakesTapsShieldsTheButtonsBelow) {
+  TestWorld t(1920, 1080);
+  UIButton* below = t.world.CreateObject("Play")->AddComponent<UIButton>();
+  below->rect = {760, 400, 400, 120};
+  GameObject* modal = t.world.CreateObject("Modal");
+  UIImage* backdrop = modal->AddComponent<UIImage>();
+  backdrop->rect = {0, 0, 1920, 1080};
+  backdrop->raycastTarget = true;
+
+  t.world.input().click(tapPoint(below->rect));
+  t.frames(1);
+  EXPECT_EQ(below->clicks(), 0);
+
+  backdrop->raycastTarget = false;  // a plain image lets taps through
+  t.world.input().click(tapPoint(below->rect));
+  t.frames(1);
+  EXPECT_EQ(below->clicks(), 1);
+
+  backdrop->raycastTarget = true;
+  modal->SetActive(false);  // a hidden modal shields nothing
+  t.world.input().click(tapPoint(below->rect));
+  t.frames(1);
+  EXPECT_EQ(below->clicks(), 2);
+}
+
+}  // namespace

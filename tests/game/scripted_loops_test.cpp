@@ -1,0 +1,84 @@
+// The whole game loop end to end: the executable, headless on a fresh data directory, played by an
+// input script that presses buttons by name (and by the chase bot where a fight must be won). The
+// results are read from the run's report: the saved keys and the texts that show at the end.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/AssetPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("corvane-loop-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::string script(const std::string& name) {
+    return (fs::path(CORVANE_ASSET_DIR) / ".." / "tests" / "game" / "scripts" / name).lexically_normal().string();
+  }
+  /// Runs the game with these arguments on this test's data directory; returns the exit code.
+  int corvane(const std::string& args) {
+    std::string cmd = std::string(CORVANE_BINARY) + " " + args + " --data-dir " + (dir / "data").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    output.clear();
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  /// Plays a script headless and returns the report.
+  nlohmann::json play(const std::string& scriptFile, double seconds, const std::string& extra = "") {
+    fs::path report = dir / "report.json";
+    int code = corvane("--headless --seed 5 --seconds " + std::to_string(seconds) + " --input " + scriptFile + " " +
+                       extra + " --report " + report.string());
+    EXPECT_EQ(code, 0) << output;
+    std::ifstream f(report);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return nlohmann::json::parse(ss.str(), nullptr, false);
+  }
+  /// The script without its lines that press `button` (to stop on the screen before it).
+  std::string without(const std::string& scriptFile, const std::string& button) {
+    std::ifstream in(scriptFile);
+    fs::path out = dir / ("until-" + button + ".jsonl");
+    std::ofstream o(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"press\": \"" + button + "\"") == std::string::npos) o << line << '\n';
+    return out.string();
+  }
+
+  fs::path dir;
+  std::string output;
+};
+
+TEST_F(ScriptedLoop, BuyingTheSecondAircraftAtItsPriceFliesItNext) {
+  ASSERT_EQ(corvane("prefs set Coins 1500"), 0) << output;
+  nlohmann::json r = play(script("loop_buy.jsonl"), 20);
+  const auto& prefs = r["prefs"];
+  EXPECT_EQ(prefs.value("Coins", -1), 0);
+  EXPECT_EQ(prefs.value("weapon1", 0), 1);
+  EXPECT_EQ(prefs.value("weapon", 0), 1);  // pressed on the Select button, which only shows once owned
+  EXPECT_EQ(r["scene"], "level");
+  EXPECT_EQ(r["player"].value("hp", 0), 2000);
+  EXPECT_EQ(r["ui"].value("Weapons", ""), "TWIN CANNON + MISSILES");
+}
+
+}  // namespace
