@@ -227,24 +227,27 @@ void GameController::SkipVideo() {
   Invoke("Fail", 2);
 }
 
+// Both outcomes pay for the mission's kills and show the result with the new totals. The two
+// texts differ only in the spaces before two of the line breaks.
+void GameController::payKills(int k, const engine::Ref<engine::UIText>& text, const char* gap) {
+  progress::Write(progress::Coins, progress::Read(progress::Coins) + 50 * k);
+  progress::Write(progress::TotalKills, progress::Read(progress::TotalKills) + k);
+  if (text)
+    text->text = "Enemies Killed : " + std::to_string(k) + gap + "\nTotal Coins : " + std::to_string(50 * k) +
+                 " \nTotal Enemies Killed : " + std::to_string(progress::Read(progress::TotalKills)) + gap +
+                 "\nTotal Coins : " + std::to_string(progress::Read(progress::Coins));
+}
+
 void GameController::Fail() {
-  const int k = Enemieskilled;
   engine::Time::setTimeScale(0);
   setActive(player(), false);
   setActive(Gameovercamera, true);
   setActive(entry(Panels, 5), false);
   setActive(entry(Panels, 3), true);
-  progress::Write(progress::Coins, progress::Read(progress::Coins) + 50 * k);
-  progress::Write(progress::TotalKills, progress::Read(progress::TotalKills) + k);
-  const engine::Ref<engine::UIText>& text = entry(GameOverText, 1);
-  if (text)
-    text->text = "Enemies Killed : " + std::to_string(k) + " \nTotal Coins : " + std::to_string(50 * k) +
-                 " \nTotal Enemies Killed : " + std::to_string(progress::Read(progress::TotalKills)) +
-                 " \nTotal Coins : " + std::to_string(progress::Read(progress::Coins));
+  payKills(Enemieskilled, entry(GameOverText, 1), " ");
 }
 
 void GameController::Complete() {
-  const int k = Enemieskilled;
   engine::Time::setTimeScale(0);
   setActive(player(), false);
   setActive(Gameovercamera, true);
@@ -253,13 +256,7 @@ void GameController::Complete() {
   setActive(entry(Panels, 4), true);
   // The level played, plus one: a stored level out of range was played as a valid one.
   progress::Write(progress::Level, levelselected + 1);
-  progress::Write(progress::Coins, progress::Read(progress::Coins) + 50 * k);
-  progress::Write(progress::TotalKills, progress::Read(progress::TotalKills) + k);
-  const engine::Ref<engine::UIText>& text = entry(GameOverText, 0);
-  if (text)
-    text->text = "Enemies Killed : " + std::to_string(k) + "\nTotal Coins : " + std::to_string(50 * k) +
-                 " \nTotal Enemies Killed : " + std::to_string(progress::Read(progress::TotalKills)) +
-                 "\nTotal Coins : " + std::to_string(progress::Read(progress::Coins));
+  payKills(Enemieskilled, entry(GameOverText, 0), "");
 }
 
 void GameController::Restart() {

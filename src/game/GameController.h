@@ -100,6 +100,7 @@ class GameController : public engine::Behaviour {
   void showInterstitial();
   void showRewardedVideo();
   void loadMenu();
+  void payKills(int k, const engine::Ref<engine::UIText>& text, const char* gap);
   /// The selected aircraft's player object (the selection is checked at scene start).
   ObjectRef& player();
 

@@ -224,21 +224,17 @@ void MenuManager::Exityes() { engine::Application::Quit(); }
 
 void MenuManager::ExitNo() { showPanel(3, false); }
 
-void MenuManager::RateUs() {
+void MenuManager::openStorePage(std::string StoreLinks::*page) {
   click();
   std::string problem;
   StoreLinks links = StoreLinks::Load(gameObject().world().scenes().assetDir(), &problem);
   if (!problem.empty()) gameObject().world().log.write(problem);
-  if (!links.game.empty()) engine::Application::OpenURL(links.game);
+  if (!(links.*page).empty()) engine::Application::OpenURL(links.*page);
 }
 
-void MenuManager::More() {
-  click();
-  std::string problem;
-  StoreLinks links = StoreLinks::Load(gameObject().world().scenes().assetDir(), &problem);
-  if (!problem.empty()) gameObject().world().log.write(problem);
-  if (!links.maker.empty()) engine::Application::OpenURL(links.maker);
-}
+void MenuManager::RateUs() { openStorePage(&StoreLinks::game); }
+
+void MenuManager::More() { openStorePage(&StoreLinks::maker); }
 
 void MenuManager::Back() {
   if (showing(0)) {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiWidgets.h"
+#include "game/StoreLinks.h"
 
 namespace engine {
 template <class T>
@@ -76,6 +77,7 @@ class MenuManager : public engine::Behaviour {
   void Gunstatus();
   void Loadscene();
   void click();
+  void openStorePage(std::string StoreLinks::*page);
   bool showing(int panel) const;
   void showPanel(int panel, bool on);
   void writeLevelLabels();
