@@ -36,31 +36,46 @@ Image MarkerAir() {
 // units per pixel needs big blip pictures: these are 56 pixels, about 9 on a map of scale 6.
 Image RadarBlipFar() {
   Image img = Blank(56, 56);
-  Glow(img, Circle({28, 28}, 14), Color{1.0f, 0.3f, 0.25f, 0.6f}, 10);
-  Paint(img, Circle({28, 28}, 14), Color{1.0f, 0.35f, 0.28f, 1});
+  Glow(img, Circle({28, 28}, 19), Color{1.0f, 0.3f, 0.25f, 0.6f}, 8);
+  Paint(img, Circle({28, 28}, 19), Color{1.0f, 0.35f, 0.28f, 1});
+  return img;
+}
+
+Image RadarBackgroundClear() {
+  // The radar draws its background over the blips: a thin fill lets them show through.
+  Image img = Blank(256, 256);
+  Vec2 c{128, 128};
+  Paint(img, Circle(c, 126), Color{0.04f, 0.16f, 0.08f, 0.3f});
+  Color line{0.35f, 0.95f, 0.45f, 0.3f};
+  Paint(img, Ring(c, 42, 0.7f), line);
+  Paint(img, Ring(c, 84, 0.7f), line);
+  Paint(img, Segment({128, 4}, {128, 252}, 0.6f), line);
+  Paint(img, Segment({4, 128}, {252, 128}, 0.6f), line);
+  Paint(img, Ring(c, 125, 1.5f), Color{0.45f, 1.0f, 0.55f, 0.8f});
   return img;
 }
 
 Image RadarBlipGround() {
   // A square, so ground targets and aircraft read apart on the map.
   Image img = Blank(56, 56);
-  Glow(img, Box({28, 28}, {12, 12}), Color{1.0f, 0.85f, 0.25f, 0.5f}, 9);
-  Paint(img, Box({28, 28}, {12, 12}), Color{1.0f, 0.85f, 0.3f, 1});
+  Glow(img, Box({28, 28}, {16, 16}), Color{1.0f, 0.85f, 0.25f, 0.5f}, 8);
+  Paint(img, Box({28, 28}, {16, 16}), Color{1.0f, 0.85f, 0.3f, 1});
   return img;
 }
 
 Image LogoDemo() {
-  // 512 × 256: two jets climbing out of a chevron band, with a star for the space fight.
+  // 512 × 256: three jets climbing out of a chevron band, with a star for the space fight. The
+  // picture keeps to the upper 200 rows: menus centre it 150 pixels above their buttons.
   Image img = Blank(512, 256);
   auto jet = [](Vec2 o, float s) {
     return Union({ConvexPolygon({{o.x, o.y - 60 * s}, {o.x + 52 * s, o.y + 30 * s}, {o.x, o.y + 18 * s}, {o.x - 52 * s, o.y + 30 * s}}),
                   Box({o.x, o.y + 10 * s}, {5 * s, 30 * s}),
                   ConvexPolygon({{o.x, o.y + 16 * s}, {o.x + 18 * s, o.y + 44 * s}, {o.x - 18 * s, o.y + 44 * s}})});
   };
-  Sdf band = Union({Segment({40, 200}, {256, 120}, 10), Segment({256, 120}, {472, 200}, 10)});
+  Sdf band = Union({Segment({40, 170}, {256, 95}, 10), Segment({256, 95}, {472, 170}, 10)});
   Glow(img, band, Color{0.25f, 0.55f, 1.0f, 0.4f}, 14);
   Paint(img, band, Color{0.2f, 0.45f, 0.9f, 0.9f});
-  Sdf jets = Union({jet({256, 104}, 1.3f), jet({150, 150}, 0.7f), jet({362, 150}, 0.7f)});
+  Sdf jets = Union({jet({256, 84}, 1.2f), jet({150, 124}, 0.65f), jet({362, 124}, 0.65f)});
   Glow(img, jets, Color{0.4f, 0.7f, 1.0f, 0.45f}, 10);
   PaintOutlined(img, jets, Color{1, 1, 1, 1}, 2.0f);
   std::vector<Vec2> star;
@@ -82,6 +97,7 @@ const std::vector<TextureEntry>& HudTextureTable() {
       {"marker_air", MarkerAir},
       {"radar_blip_far", RadarBlipFar},
       {"radar_blip_ground", RadarBlipGround},
+      {"radar_bg_clear", RadarBackgroundClear},
       {"logo_demo", LogoDemo},
   };
   return table;

@@ -8,7 +8,8 @@
 
 namespace engine::window {
 
-// "marker_ground", "marker_air", "radar_blip_far", "radar_blip_ground", "logo_demo".
+// "marker_ground", "marker_air", "radar_blip_far", "radar_blip_ground", "radar_bg_clear",
+// "logo_demo".
 const std::vector<TextureEntry>& HudTextureTable();
 
 }  // namespace engine::window
