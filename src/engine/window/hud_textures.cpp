@@ -22,15 +22,19 @@ Image MarkerGround() {
   return img;
 }
 
-Image MarkerAir() {
-  // A thin circle with four inward ticks: an aircraft seen through the canopy.
+// A thin circle with four inward ticks: an aircraft seen through the canopy.
+Image AirMarkerIn(Color c) {
   Image img = Blank(32, 32);
-  Vec2 c{16, 16};
-  Sdf shape = Union({Ring(c, 11, 1.1f), Segment({16, 2}, {16, 8}, 1.1f), Segment({16, 24}, {16, 30}, 1.1f),
+  Sdf shape = Union({Ring({16, 16}, 11, 1.1f), Segment({16, 2}, {16, 8}, 1.1f), Segment({16, 24}, {16, 30}, 1.1f),
                      Segment({2, 16}, {8, 16}, 1.1f), Segment({24, 16}, {30, 16}, 1.1f)});
-  PaintOutlined(img, shape, Color{1.0f, 0.35f, 0.3f, 1});
+  PaintOutlined(img, shape, c);
   return img;
 }
+
+Image MarkerAir() { return AirMarkerIn(Color{1.0f, 0.35f, 0.3f, 1}); }
+
+// White, for displays that tint everything (the cockpit display draws in green).
+Image MarkerHud() { return AirMarkerIn(Color{1, 1, 1, 1}); }
 
 // The radar draws a blip at its texture size divided by the map scale, so a map of several world
 // units per pixel needs big blip pictures: these are 56 pixels, about 9 on a map of scale 6.
@@ -95,6 +99,7 @@ const std::vector<TextureEntry>& HudTextureTable() {
   static const std::vector<TextureEntry> table = {
       {"marker_ground", MarkerGround},
       {"marker_air", MarkerAir},
+      {"marker_hud", MarkerHud},
       {"radar_blip_far", RadarBlipFar},
       {"radar_blip_ground", RadarBlipGround},
       {"radar_bg_clear", RadarBackgroundClear},

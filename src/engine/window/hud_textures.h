@@ -8,7 +8,7 @@
 
 namespace engine::window {
 
-// "marker_ground", "marker_air", "radar_blip_far", "radar_blip_ground", "radar_bg_clear",
+// "marker_ground", "marker_air", "marker_hud", "radar_blip_far", "radar_blip_ground", "radar_bg_clear",
 // "logo_demo".
 const std::vector<TextureEntry>& HudTextureTable();
 
