@@ -14,11 +14,11 @@ namespace CorvaneKit {
 
 namespace {
 
-constexpr float kFireCone = 0.1f;        // radians off the nose within which it fires
-constexpr float kFireRange = 750.0f;     // the cannon's reach, a little under the bullets' travel
+constexpr float kFireCone = 0.35f;       // radians off the nose: inside the missiles' lock and seeker cones
+constexpr float kFireRange = 550.0f;     // inside the missiles' lock and seeker range
+constexpr int kMissiles = 1;             // presses of "Change Weapons" from the cannon to the missiles
 constexpr float kLookDown = 2000.0f;     // how far below it looks for the ground
 constexpr float kSafeHeight = 160.0f;    // below this, with the nose down, it pulls out first
-constexpr float kRoundSpeed = 400.0f;    // the cannon's rounds, for leading a moving target
 constexpr float kAimGain = 3.0f;         // drag per radian off the nose, in pixels per frame
 constexpr float kDampGain = 20.0f;       // drag per radian per frame of drift across the view
 
@@ -63,21 +63,12 @@ engine::Vector2 ChaseBot::steering(engine::World& world, bool& fire) {
     if (flat.magnitude() < 0.1f) flat = engine::Vector3{0, 0, 1};
     aim = flat.normalized() + engine::Vector3{0, danger ? 1.2f : 0.1f, 0};
   } else {
-    // Lead the target by the time the rounds take to reach it, from how it moved since the last
-    // frame (as a player sees it move).
-    const engine::Vector3 at = target->transform().position();
-    const double now = world.time.time;
-    engine::Vector3 vel;
-    if (target == lastTarget_ && now > lastTime_) vel = (at - lastTargetPos_) / static_cast<float>(now - lastTime_);
-    lastTarget_ = target;
-    lastTargetPos_ = at;
-    lastTime_ = now;
-    const float flight = std::sqrt(best) / kRoundSpeed;
-    aim = at + vel * flight - pos;
+    aim = target->transform().position() - pos;
   }
   const engine::Vector3 local = me.InverseTransformDirection(aim).normalized();
   const float off = std::acos(std::clamp(local.z, -1.0f, 1.0f));
-  fire = !danger && target && off < kFireCone && std::sqrt(best) < kFireRange;
+  // Homing missiles forgive a rough aim: fire while the target is near the nose and in reach.
+  fire = !danger && target && std::sqrt(best) < kFireRange && off < kFireCone;
 
   // Drag toward where the target is, as seen from behind the jet: right to turn right, down the
   // screen to raise the nose. Slow drags steer in proportion; a target far off the nose gets a
@@ -116,6 +107,12 @@ void ChaseBot::feed(engine::World& world, engine::InputState& input) {
       lift(throttle_, input);
       throttleSet_ = true;
     }
+    return;
+  }
+  // Then the homing missiles: the weapon button, as a player presses it.
+  if (switches_ < kMissiles) {
+    input.buttonReleased("SwitchWeapon");
+    ++switches_;
     return;
   }
 

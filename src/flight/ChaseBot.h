@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in player for balancing runs and scripted flights: it chases the nearest enemy and fires
-// when the enemy is near the nose. It plays through the touch screen as a person does (a finger
+// homing missiles when the enemy is near the nose. It plays through the touch screen as a person does (a finger
 // dragging on the left half, a finger resting on the right half to fire) and looks only at what a
 // player sees: its own jet's attitude and height above the ground, and where the enemies are
 // (on screen, on the radar and through the target markers).
@@ -32,9 +32,7 @@ class ChaseBot {
   Finger steer_{9100}, fire_{9101}, throttle_{9102};
   bool throttleSet_ = false;
   float lastH_ = 0, lastV_ = 0;
-  const void* lastTarget_ = nullptr;  ///< compared only, never followed
-  engine::Vector3 lastTargetPos_;
-  double lastTime_ = 0;
+  int switches_ = 0;
   bool haveLast_ = false;
 };
 

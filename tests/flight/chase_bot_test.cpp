@@ -1,11 +1,12 @@
-// The chase bot plays through the touch zones: it turns toward the nearest enemy and fires only
-// when that enemy is near the nose and within reach.
+// The chase bot plays through the touch zones and the weapon button: it turns toward the nearest
+// enemy and fires its missiles only when that enemy is near the nose and within reach.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "flight/ChaseBot.h"
 #include "flight/FlightSystem.h"
 #include "support/TestWorld.h"
@@ -34,8 +35,8 @@ struct BotFlight {
     }
   }
   int shots() {
-    auto* cannon = t.find("Player/Cannon")->GetComponent<TolmWeaponSystem::WeaponLauncher>();
-    return cannon->AmmoMax - cannon->Ammo;
+    auto* gun = t.find("Player/MissileRack")->GetComponent<TolmWeaponSystem::WeaponLauncher>();
+    return gun->AmmoMax - gun->Ammo;
   }
   float degreesOffNose() {
     engine::Vector3 to = (enemy->transform().position() - jet->transform().position()).normalized();
@@ -44,12 +45,12 @@ struct BotFlight {
 };
 
 TEST(ChaseBot, FiresAtAnEnemyOnTheNoseAndNotIntoEmptySky) {
-  BotFlight ahead("[0,800,400]");
-  ahead.seconds(0.5);
-  EXPECT_GT(ahead.shots(), 3);
+  BotFlight ahead("[0,800,500]");
+  ahead.seconds(1.5);
+  EXPECT_GE(ahead.shots(), 1);  // a missile
 
-  BotFlight far("[0,800,3000]");  // on the nose but out of the cannon's reach
-  far.seconds(0.5);
+  BotFlight far("[0,800,3000]");  // on the nose but out of the missiles' reach
+  far.seconds(1.5);
   EXPECT_EQ(far.shots(), 0);
 
   BotFlight empty("");
