@@ -19,7 +19,9 @@ void PlayerManager::Reflect(engine::Fields<PlayerManager>& f) {
 
 void PlayerManager::Awake() {
   PlayerControl = GetComponent<PlayerController>();
-  Indicate = GetComponent<Indicator>();
+  // A cockpit jet keeps the third-person indicator switched off beside its cockpit display.
+  for (Indicator* i : gameObject().GetComponents<Indicator>())
+    if (!Indicate || (i->enabled() && !Indicate->enabled())) Indicate = i;
   lastSeen = PlayerSighting{&gameObject().world(), this, 0};
 }
 
