@@ -1,3 +1,4 @@
+#include "engine/ads/NetworkSettings.h"
 #include "cli_options.h"
 
 #include <cerrno>
@@ -59,6 +60,8 @@ options:
   --fullscreen            window mode: fill the display
   --unpaced               window mode: render as fast as possible (benchmarks)
   --assets DIR            the asset folder (default: the source tree's assets/)
+  --ads K=V,...           ad network settings for this run: fill, latency, load_fail,
+                          play_fail, video, gdpr, close_after (default: assets/ads/network.json)
   --verbose               echo the engine's log to standard error
   --help                  this text
 )";
@@ -107,6 +110,11 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--screenshot") o.screenshotFile = value();
     else if (a == "--at") o.screenshotAt = parseSeconds(a, value());
     else if (a == "--assets") o.assetDir = value();
+    else if (a == "--ads") {
+      o.adsOverride = value();
+      engine::ads::NetworkSettings check;
+      check.override(o.adsOverride);  // a typo stops the run before it starts
+    }
     else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
   }
   if (!o.screenshotFile.empty() && o.headless)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/ads/HouseAdNetwork.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Report.h"
 #include "engine/app/Trace.h"
@@ -50,6 +51,25 @@ int RunGameSession(const CliOptions& o) {
     std::cerr << line << '\n';
     world.log.write(line);
   }));
+
+  // The house ad network: its data file, this run's override, the run's seed and its own state
+  // file beside the saved settings.
+  {
+    auto network = std::make_unique<engine::ads::HouseAdNetwork>();
+    engine::ads::NetworkSettings settings;
+    std::string file = world.scenes().assetDir() + "/ads/network.json";
+    try {
+      if (std::ifstream(file)) settings = engine::ads::NetworkSettings::load(file);
+      if (!o.adsOverride.empty()) settings.override(o.adsOverride);
+    } catch (const std::exception& e) {
+      std::cerr << "corvane: " << e.what() << '\n';
+      return 2;
+    }
+    network->configure(settings);
+    if (o.seed) network->seed(*o.seed);
+    if (world.prefs().persistent()) network->setStateFile(world.prefs().dataDir() + "/adnetwork.json");
+    world.setAds(std::move(network));
+  }
 
   engine::InputScript script;
   if (!o.inputFile.empty()) {

@@ -18,6 +18,9 @@ class TestWorld {
     world.screen.height = height;
     world.log.setSink([this](std::string_view l) { lines.emplace_back(l); });
   }
+  // The world outlives `lines` (members go in reverse order) and may still log while it tears
+  // down its objects.
+  ~TestWorld() { world.log.setSink({}); }
 
   /// Builds objects from a scene JSON text; throws engine::SceneError.
   void load(const std::string& json) { world.scenes().loadFromText(json, "test.json"); }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/ads/AdsSdk.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UiWidgets.h"
@@ -56,6 +57,9 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
   nlohmann::json ui = nlohmann::json::object();
   for (auto& [name, text] : ui::activeTexts(world)) ui[name] = text;
   r["ui"] = ui;
+  nlohmann::json ads = nlohmann::json::object();
+  world.ads().report(ads);
+  r["ads"] = ads;
   r["sounds_played"] = world.audioEventsTotal;
   if (!world.app.openedUrls.empty()) r["opened_urls"] = world.app.openedUrls;
   if (!world.app.rejectedUrls.empty()) r["rejected_urls"] = world.app.rejectedUrls;

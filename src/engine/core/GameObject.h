@@ -27,6 +27,8 @@ class GameObject : public Object {
   /// Layer number; ray casts pass through objects on kIgnoreRaycastLayer (projectiles, effects).
   int layer = 0;
   static constexpr int kIgnoreRaycastLayer = 2;
+  /// Widgets drawn above everything else, the game's GUI pass included (ads in front of the game).
+  static constexpr int kOverlayLayer = 31;
   const std::string& tag() const { return tag_; }
   void setTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }

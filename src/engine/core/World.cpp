@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/ads/HouseAdNetwork.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -30,6 +32,7 @@ World::World()
   g_current = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
   scenes_ = std::make_unique<SceneLoader>(*this);
+  ads_ = std::make_unique<ads::HouseAdNetwork>();
 }
 
 World::~World() {
@@ -44,6 +47,7 @@ World::~World() {
   templates_.clear();
   owned_.clear();
   physics_.reset();
+  ads_.reset();
   g_current = (saved == this) ? previous_ : saved;
 }
 
@@ -64,6 +68,7 @@ World& World::require() {
 void World::makeCurrent() { g_current = this; }
 
 void World::setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
+void World::setAds(std::unique_ptr<ads::AdsSdk> a) { ads_ = std::move(a); }
 
 // ---------------------------------------------------------------- frame
 
@@ -87,6 +92,8 @@ void World::frame(double realDelta) {
 
   // 3. Input for the frame; taps also reach retained UI buttons.
   input_->beginFrame();
+  ads_->tick(*this);
+  input_->setSuppressed(ads_->capturesInput());
   ui::dispatchClicks(*this);
 
   // 4. Starts, then frame ticks.

@@ -6,7 +6,8 @@
 //   1. game time += delta × time scale; unscaled time += delta
 //   2. fixed steps while the accumulator holds one: pending starts, physics-tick hooks, physics
 //      step, contact hooks (none at time scale 0)
-//   3. input for the frame
+//   3. input for the frame, then the ad network's step (its events are delivered here, between
+//      frame ticks); while a full-screen ad is up only its page sees the input
 //   4. pending starts, frame-tick hooks
 //   5. delayed calls and waiting routines that have come due
 //   6. render callback (window mode), GUI pass
@@ -37,6 +38,9 @@ class GuiRecorder;
 class PrefsStore;
 class SceneLoader;
 struct ComponentType;
+namespace ads {
+class AdsSdk;
+}
 
 struct ScreenState {
   enum class Orientation { Portrait, Landscape };
@@ -139,6 +143,9 @@ class World {
   PrefsStore& prefs() { return *prefs_; }
   void setPrefs(std::unique_ptr<PrefsStore> p);
   SceneLoader& scenes() { return *scenes_; }
+  /// The advertising SDK: the house ad network unless the app installs another.
+  ads::AdsSdk& ads() { return *ads_; }
+  void setAds(std::unique_ptr<ads::AdsSdk> a);
 
   /// Counts of messages by name and receiving object's tag (the run report reads these).
   std::map<std::string, std::map<std::string, int>>& messageStats() { return messageStats_; }
@@ -222,6 +229,7 @@ class World {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<SceneLoader> scenes_;
+  std::unique_ptr<ads::AdsSdk> ads_;
   World* previous_ = nullptr;
 };
 

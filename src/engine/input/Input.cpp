@@ -21,6 +21,7 @@ void InputState::keyPress(std::string key) { pendingPress_.insert(std::move(key)
 void InputState::buttonReleased(std::string name) { pendingButtons_.insert(std::move(name)); }
 
 void InputState::beginFrame() {
+  suppressed_ = false;
   // Fingers that ended last frame leave the list now.
   for (auto it = fingers_.begin(); it != fingers_.end();) {
     if (it->second.ended) {

@@ -48,20 +48,25 @@ class InputState {
 
   /// The input step: derive this frame's phases from what arrived since the last one.
   void beginFrame();
+  /// While set (a full-screen ad is up), the game's queries see no touches, keys, buttons or
+  /// clicks; the overlay reads the frame's clicks through overlayClicks(). Cleared by beginFrame.
+  void setSuppressed(bool s) { suppressed_ = s; }
+  bool suppressed() const { return suppressed_; }
+  const std::vector<Vector2>& overlayClicks() const { return clicks_; }
 
   // --- Queries ---
-  int touchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& touch(int i) const { return touches_.at(static_cast<size_t>(i)); }
-  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches().size()); }
+  const Touch& touch(int i) const { return touches().at(static_cast<size_t>(i)); }
+  const std::vector<Touch>& touches() const { return suppressed_ ? none_ : touches_; }
   Vector3 acceleration() const { return acceleration_; }
-  bool key(std::string_view k) const { return held_.count(std::string(k)) > 0; }
-  bool keyDownThisFrame(std::string_view k) const { return pressed_.count(std::string(k)) > 0; }
-  bool keyUpThisFrame(std::string_view k) const { return released_.count(std::string(k)) > 0; }
-  bool buttonUp(std::string_view name) const { return buttonsUp_.count(std::string(name)) > 0; }
+  bool key(std::string_view k) const { return !suppressed_ && held_.count(std::string(k)) > 0; }
+  bool keyDownThisFrame(std::string_view k) const { return !suppressed_ && pressed_.count(std::string(k)) > 0; }
+  bool keyUpThisFrame(std::string_view k) const { return !suppressed_ && released_.count(std::string(k)) > 0; }
+  bool buttonUp(std::string_view name) const { return !suppressed_ && buttonsUp_.count(std::string(name)) > 0; }
   /// Pointer position: the mouse, or the latest touch on touch screens.
   Vector2 mousePosition() const { return mouse_; }
   /// Taps and clicks of this frame, in touch coordinates (GUI buttons and UI widgets hit-test them).
-  const std::vector<Vector2>& clicks() const { return clicks_; }
+  const std::vector<Vector2>& clicks() const { return suppressed_ ? noClicks_ : clicks_; }
 
   bool cursorVisible = true;
   CursorLockMode cursorLock = CursorLockMode::None;
@@ -86,6 +91,9 @@ class InputState {
   std::set<std::string> pendingDown_, pendingUp_, pendingPress_, pendingButtons_;
   Vector2 mouse_;
   std::vector<Vector2> clicks_, pendingClicks_;
+  bool suppressed_ = false;
+  static inline const std::vector<Touch> none_{};
+  static inline const std::vector<Vector2> noClicks_{};
 };
 
 /// Static access for behaviours (the touch-controls package and the engine's input).

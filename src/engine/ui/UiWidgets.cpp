@@ -38,10 +38,12 @@ void UIButton::Click() {
 namespace ui {
 
 namespace {
+/// Buttons that can take a tap now: only the overlay's while it holds the input.
 std::vector<UIButton*> liveButtons(World& world) {
   std::vector<UIButton*> out;
+  bool overlayOnly = world.input().suppressed();
   for (GameObject* g : world.objects())
-    if (g->activeInHierarchy() && !g->destroyPending())
+    if (g->activeInHierarchy() && !g->destroyPending() && (!overlayOnly || g->layer == GameObject::kOverlayLayer))
       for (UIButton* b : g->GetComponents<UIButton>())
         if (b->enabled && b->interactable) out.push_back(b);
   return out;
@@ -49,7 +51,7 @@ std::vector<UIButton*> liveButtons(World& world) {
 }  // namespace
 
 void dispatchClicks(World& world) {
-  const auto& clicks = world.input().clicks();
+  const auto& clicks = world.input().overlayClicks();
   if (clicks.empty()) return;
   // Buttons and tap-taking images in drawing order; later ones draw on top, so they take the tap.
   std::vector<UIWidget*> targets;
@@ -91,6 +93,7 @@ std::optional<Vector2> findPressable(World& world, const std::string& name) {
     Rect r = b->screenRect(world.screen.width, world.screen.height);
     return Vector2{r.x + r.width / 2, h - (r.y + r.height / 2)};
   }
+  if (world.input().suppressed()) return std::nullopt;  // the game's GUI lies beneath the ad
   const auto& cmds = world.gui().commands();
   for (auto it = cmds.rbegin(); it != cmds.rend(); ++it) {
     if (it->kind != GuiCommand::Kind::Button || it->text != name) continue;

@@ -155,11 +155,12 @@ void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
   }
 }
 
-void GuiPainter::DrawWidgets(engine::World& world) {
+void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
   const int W = world.screen.width, H = world.screen.height;
   const float fontScale = static_cast<float>(H) / 1080.0f;
   for (engine::GameObject* g : world.objects()) {
     if (!g->activeInHierarchy() || g->destroyPending()) continue;
+    if ((g->layer == engine::GameObject::kOverlayLayer) != overlay) continue;
     for (const auto& comp : g->components()) {
       auto* w = dynamic_cast<engine::UIWidget*>(comp.get());
       if (!w || !w->enabled || w->destroyPending()) continue;
@@ -208,12 +209,13 @@ void GuiPainter::Draw(engine::World& world, float pixelScale, Pointer pointer) {
   pointer_ = pointer;
   // Lay out in pixels and scale afterwards, so ImGui's own clipping must not cut anything first.
   dl_->PushClipRect({-1e5f, -1e5f}, {1e5f, 1e5f}, false);
-  DrawWidgets(world);
+  DrawWidgets(world, false);
   for (const engine::GuiCommand& c : world.gui().commands()) {
     int first = dl_->VtxBuffer.Size;
     DrawCommand(c);
     Finish(first, &c.matrix);
   }
+  DrawWidgets(world, true);  // ads sit in front of the game, its GUI pass included
   dl_->PopClipRect();
   dl_ = nullptr;
 }

@@ -46,7 +46,8 @@ class GuiPainter {
   static constexpr int kDefaultFontSize = 16;  // a style's size 0
 
  private:
-  void DrawWidgets(engine::World& world);
+  /// The widgets of the overlay layer (ads) or of every other layer.
+  void DrawWidgets(engine::World& world, bool overlay);
   void DrawCommand(const engine::GuiCommand& c);
   void Text(engine::Rect r, const std::string& text, int fontSize, engine::TextAnchor anchor, engine::Color color,
             bool wrap);

@@ -1,0 +1,101 @@
+#include "engine/ads/NetworkSettings.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::ads {
+
+namespace {
+
+constexpr const char* kKnown = "fill, latency, load_fail, play_fail, video, gdpr, close_after, reward_amount";
+
+/// Sets one numeric setting; false for an unknown key. Throws std::invalid_argument for a value
+/// out of its range.
+bool setNumber(NetworkSettings& s, const std::string& key, double v) {
+  auto chance = [&](float& f) {
+    if (!(v >= 0 && v <= 1)) throw std::invalid_argument(key + " must be from 0 to 1");
+    f = static_cast<float>(v);
+  };
+  auto seconds = [&](float& f, bool positive) {
+    if (!(positive ? v > 0 : v >= 0) || v > 3600) throw std::invalid_argument(key + (positive ? " must be above 0 s" : " must not be negative") + " (and at most 3600)");
+    f = static_cast<float>(v);
+  };
+  if (key == "fill") chance(s.fill);
+  else if (key == "load_fail") chance(s.loadFail);
+  else if (key == "play_fail") chance(s.playFail);
+  else if (key == "latency") seconds(s.latency, false);
+  else if (key == "video") seconds(s.video, true);
+  else if (key == "close_after") seconds(s.closeAfter, false);
+  else if (key == "reward_amount") {
+    if (!(v >= 0 && v <= 1e9)) throw std::invalid_argument("reward_amount must not be negative");
+    s.rewardAmount = static_cast<float>(v);
+  } else if (key == "gdpr") {
+    if (v == 1) s.gdpr = GdprApplies::Yes;
+    else if (v == 0) s.gdpr = GdprApplies::No;
+    else if (v == -1) s.gdpr = GdprApplies::Unknown;
+    else throw std::invalid_argument("gdpr must be 1 (applies), 0 (does not) or -1 (undetermined)");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NetworkSettings NetworkSettings::load(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw std::runtime_error(path + ": cannot read the ad network settings");
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(f);
+  } catch (const nlohmann::json::parse_error&) {
+    throw std::runtime_error(path + ": not valid JSON");
+  }
+  if (!j.is_object()) throw std::runtime_error(path + ": expected a JSON object of settings");
+  NetworkSettings s;
+  for (auto& [k, v] : j.items()) {
+    if (k == "reward_label") {
+      if (!v.is_string()) throw std::runtime_error(path + ": /reward_label: expected a string");
+      s.rewardLabel = v.get<std::string>();
+      continue;
+    }
+    if (!v.is_number()) throw std::runtime_error(path + ": /" + k + ": expected a number");
+    try {
+      if (!setNumber(s, k, v.get<double>()))
+        throw std::runtime_error(path + ": unknown setting '" + k + "' (known: " + kKnown + ", reward_label)");
+    } catch (const std::invalid_argument& e) {
+      throw std::runtime_error(path + ": /" + k + ": " + e.what());
+    }
+  }
+  return s;
+}
+
+void NetworkSettings::override(const std::string& spec) {
+  std::stringstream in(spec);
+  std::string part;
+  bool any = false;
+  while (std::getline(in, part, ',')) {
+    any = true;
+    auto eq = part.find('=');
+    if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--ads: expected key=value, got '" + part + "'");
+    std::string key = part.substr(0, eq), text = part.substr(eq + 1);
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+      throw std::invalid_argument("--ads: " + key + ": '" + text + "' is not a number");
+    bool known = false;
+    try {
+      known = setNumber(*this, key, v);
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(std::string("--ads: ") + e.what());
+    }
+    if (!known) throw std::invalid_argument("--ads: unknown setting '" + key + "' (known: " + kKnown + ")");
+  }
+  if (!any) throw std::invalid_argument("--ads: expected key=value[,key=value...]");
+}
+
+}  // namespace engine::ads
