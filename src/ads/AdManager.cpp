@@ -150,10 +150,10 @@ void AdManager::value2() {
 }
 
 void AdManager::copyPlacements() {
-  position = static_cast<engine::ads::Placement>(zarvoBannerPosition);
-  size = static_cast<engine::ads::MaxSize>(zarvoBannerSize);
-  nativeposition = static_cast<engine::ads::Placement>(zarvoNativePosition);
-  nativesize = static_cast<engine::ads::MaxSize>(zarvoNativeSize);
+  position = zarvoBannerPosition;
+  size = zarvoBannerSize;
+  nativeposition = zarvoNativePosition;
+  nativesize = zarvoNativeSize;
 }
 
 void AdManager::ShowIntestetialafterdelay() {
