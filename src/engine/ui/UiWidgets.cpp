@@ -54,9 +54,11 @@ void dispatchClicks(World& world) {
   const auto& clicks = world.input().overlayClicks();
   if (clicks.empty()) return;
   // Buttons and tap-taking images in drawing order; later ones draw on top, so they take the tap.
+  // While a full-screen ad holds the input, only the overlay's widgets take taps.
+  bool overlayOnly = world.input().suppressed();
   std::vector<UIWidget*> targets;
   for (GameObject* g : world.objects())
-    if (g->activeInHierarchy() && !g->destroyPending())
+    if (g->activeInHierarchy() && !g->destroyPending() && (!overlayOnly || g->layer == GameObject::kOverlayLayer))
       for (const auto& c : g->components()) {
         auto* w = dynamic_cast<UIWidget*>(c.get());
         if (!w || !w->enabled) continue;
