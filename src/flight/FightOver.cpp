@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
+#include "flight/CorvaneGame.h"
+#include "hud/GameManager.h"
 #include "weapons/MissionStatus.h"
 
 namespace CorvaneKit {
@@ -16,7 +18,8 @@ void FightOver::Reflect(engine::Fields<FightOver>& f) {
 }
 
 void FightOver::Start() {
-  if (TolmWeaponSystem::MissionStatus::Current()) return;
+  // A mission flow or a score keeper shows its own game-over screen.
+  if (TolmWeaponSystem::MissionStatus::Current() || CorvaneGame::gameManager) return;
   showing = true;
   gameObject().world().log.write("The player's jet is down: the fight is over");
   Invoke("Stop", StopAfter);

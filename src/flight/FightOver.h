@@ -1,8 +1,8 @@
 #pragma once
 // Rides on the player's wreck: in a scene without a mission flow (ranges, the dogfight), the fight
 // ends plainly when the player's jet goes down. It says so on screen and in the log, and after
-// `StopAfter` seconds of game time it freezes the game. With a mission flow present it does nothing:
-// the mission flow shows its own game-over screen.
+// `StopAfter` seconds of game time it freezes the game. With a mission flow or a score keeper present
+// it does nothing: they show their own game-over screens.
 #include <string>
 
 #include "engine/core/Behaviour.h"

@@ -155,3 +155,13 @@ TEST(PlayerJet, LeavesATumblingWreckAndEndsTheFightPlainlyWithoutAMission) {
   EXPECT_EQ(s.t.world.time.timeScale, 0.0f);
   EXPECT_TRUE(wreck->activeSelf());
 }
+
+TEST(PlayerJet, LeavesTheEndOfTheFightToAScoreKeeper) {
+  Sortie s(R"(,{"name":"Shell","components":[{"type":"GameManager"}]})");
+  s.t.seconds(1);
+  s.t.find("Player")->SendMessage("ApplyDamage", 5000, engine::SendMessageOptions::DontRequireReceiver);
+  s.t.seconds(4);
+  EXPECT_TRUE(weapons_test::firstNamed(s.t.world, "PlayerWreck"));
+  EXPECT_EQ(s.t.logCount("The player's jet is down: the fight is over"), 0);
+  EXPECT_EQ(s.t.world.time.timeScale, 1.0f);
+}
