@@ -1,11 +1,15 @@
 #include "engine/app/InputScript.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiWidgets.h"
@@ -15,16 +19,32 @@ namespace engine {
 namespace {
 const char* kKinds[] = {"down", "move", "up", "tilt", "key", "keydown", "keyup", "button", "click", "cancel", "press"};
 
+// Deepest line a script needs is {"t": 0, "down": {"id": 0, "x": 1, "y": 2}}.
+constexpr int kMaxLineDepth = 8;
+
+/// A JSON number as a float; beyond the float range it saturates (the input's own limits then
+/// clamp it), where a plain conversion would be undefined.
+float toFloat(const nlohmann::json& j) {
+  const double d = j.get<double>();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(d > kMax ? kMax : d < -kMax ? -kMax : d);
+}
+
 Vector2 point(const nlohmann::json& j) {
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {j[0].get<float>(), j[1].get<float>()};
+  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {toFloat(j[0]), toFloat(j[1])};
   if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number())
-    return {j["x"].get<float>(), j["y"].get<float>()};
+    return {toFloat(j["x"]), toFloat(j["y"])};
   throw std::runtime_error("expected a point {\"x\": px, \"y\": px} or [x, y]");
 }
 int finger(const nlohmann::json& j) {
   if (j.is_object() && j.contains("id")) {
-    if (!j["id"].is_number_integer()) throw std::runtime_error("expected an integer finger id");
-    return j["id"].get<int>();
+    const nlohmann::json& id = j["id"];
+    // Read wide so 18446744073709551615 is refused, not wrapped to -1.
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const bool fits = id.is_number_unsigned() ? id.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                              : id.is_number_integer() && id.get<std::int64_t>() >= lo && id.get<std::int64_t>() <= hi;
+    if (!fits) throw std::runtime_error("expected a 32-bit integer finger id");
+    return static_cast<int>(id.get<std::int64_t>());
   }
   return 0;
 }
@@ -60,12 +80,17 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
     ++n;
     auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
-    auto fail = [&](const std::string& why) { throw std::runtime_error(label + ":" + std::to_string(n) + ": " + why); };
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error(printable(label, 200) + ":" + std::to_string(n) + ": " + printable(why, 400));
+    };
     nlohmann::json j;
     try {
-      j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error&) {
-      fail("not a JSON object");
+      j = parseJsonText(line, kMaxLineDepth);
+    } catch (const JsonTextError& e) {
+      std::string why = e.what();
+      // One line is one document: its own line number would only repeat the script's.
+      if (why.rfind("bad JSON near line 1: ", 0) == 0) why = "bad JSON: " + why.substr(22);
+      fail(why);
     }
     if (!j.is_object()) fail("expected a JSON object {\"t\": seconds, EVENT}");
     if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0) fail("expected \"t\": seconds (not negative)");
@@ -74,7 +99,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
     for (auto& [k, v] : j.items()) {
       if (k == "t") continue;
       if (k != "within" && std::find(std::begin(kKinds), std::end(kKinds), k) == std::end(kKinds))
-        fail("unknown event '" + k + "' (known: down, move, up, cancel, tilt, key, keydown, keyup, button, click, press)");
+        fail("unknown event " + quoteText(k) + " (known: down, move, up, cancel, tilt, key, keydown, keyup, button, click, press)");
       if (k == "within") continue;
       kind = k;
       ++kinds;
@@ -97,7 +122,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
 
 InputScript InputScript::load(const std::string& path) {
   std::ifstream f(path);
-  if (!f) throw std::runtime_error(path + ": cannot read the input script");
+  if (!f) throw std::runtime_error(printable(path, 200) + ": cannot read the input script");
   std::stringstream ss;
   ss << f.rdbuf();
   return parse(ss.str(), path);
@@ -142,7 +167,7 @@ void InputScript::feedEvents(double now, InputState& input) {
       else if (k == "move") input.fingerMove(finger(v), point(v));
       else if (k == "up") input.fingerUp(finger(v));
       else if (k == "cancel") input.fingerCancel(finger(v));
-      else if (k == "tilt") input.setAcceleration({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+      else if (k == "tilt") input.setAcceleration({toFloat(v[0]), toFloat(v[1]), toFloat(v[2])});
       else if (k == "key") input.keyPress(v.get<std::string>());
       else if (k == "keydown") input.keyDown(v.get<std::string>());
       else if (k == "keyup") input.keyUp(v.get<std::string>());

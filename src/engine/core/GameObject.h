@@ -109,6 +109,8 @@ class GameObject : public Object {
   uint64_t creationIndex() const { return creationIndex_; }
   bool destroyPending() const { return destroyPending_; }
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+  /// Registered in the world's scene; false while a load or a clone is still building it.
+  bool inScene() const { return inScene_; }
 
  private:
   friend class World;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Printable.h"
+
 namespace engine {
 
 Registry& Registry::get() {
@@ -65,33 +67,91 @@ std::string ComponentType::fieldNames() const {
 namespace fieldio {
 
 namespace {
+
+constexpr std::size_t kDescribeBytes = 60;
+constexpr int kDescribeDepth = 3;
+
+void describeInto(const json& j, std::string& out, int depth) {
+  if (out.size() > kDescribeBytes) return;
+  if (j.is_string()) {
+    out += '"' + printable(j.get_ref<const std::string&>(), kDescribeBytes / 2) + '"';
+  } else if (j.is_array() || j.is_object()) {
+    const bool obj = j.is_object();
+    out += obj ? '{' : '[';
+    if (depth >= kDescribeDepth && !j.empty()) {
+      out += "…";
+    } else {
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ", ";
+        first = false;
+        if (out.size() > kDescribeBytes) {
+          out += "…";
+          break;
+        }
+        if (obj) out += '"' + printable(it.key(), kDescribeBytes / 2) + "\": ";
+        describeInto(*it, out, depth + 1);
+      }
+    }
+    out += obj ? '}' : ']';
+  } else {
+    out += j.dump();  // numbers, booleans, null: short and plain
+  }
+}
+
+}  // namespace
+
+std::string pathStep(std::string_view key) {
+  std::string out = "/";
+  for (char c : key.substr(0, kDescribeBytes)) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  if (key.size() > kDescribeBytes) out += "…";
+  return out;
+}
+
+std::string describe(const json& j) {
+  std::string out;
+  describeInto(j, out, 0);
+  if (out.size() > kDescribeBytes * 2) out = out.substr(0, kDescribeBytes * 2) + "…";
+  return out;
+}
+
+namespace {
 float number(const json& j, const char* what = "a number") {
-  if (!j.is_number()) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
+  if (!j.is_number()) throw FieldError(std::string("expected ") + what + ", got " + describe(j));
   double d = j.get<double>();
-  if (!std::isfinite(d)) throw FieldError(std::string("expected ") + what);
+  // Beyond the float range a value would turn into infinity in the simulation.
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    throw FieldError(std::string("expected ") + what + " within the float range, got " + describe(j));
   return static_cast<float>(d);
 }
 void floats(const json& j, float* out, size_t n, const char* what) {
-  if (!j.is_array() || j.size() != n) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
+  if (!j.is_array() || j.size() != n) throw FieldError(std::string("expected ") + what + ", got " + describe(j));
   for (size_t i = 0; i < n; ++i) out[i] = number(j[i], what);
 }
 }  // namespace
 
 void read(const json& j, bool& v) {
-  if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
+  if (!j.is_boolean()) throw FieldError("expected true or false, got " + describe(j));
   v = j.get<bool>();
 }
 void read(const json& j, int& v) {
-  if (!j.is_number_integer()) throw FieldError("expected an integer, got " + j.dump());
-  auto d = j.get<long long>();
-  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-    throw FieldError("expected a 32-bit integer, got " + j.dump());
-  v = static_cast<int>(d);
+  if (!j.is_number_integer()) throw FieldError("expected an integer, got " + describe(j));
+  // Unsigned JSON numbers above INT64_MAX would wrap to negatives through a signed read.
+  const bool fits = j.is_number_unsigned()
+                        ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                        : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                              j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) throw FieldError("expected a 32-bit integer, got " + describe(j));
+  v = static_cast<int>(j.get<std::int64_t>());
 }
 void read(const json& j, float& v) { v = number(j); }
 void read(const json& j, double& v) { v = number(j); }
 void read(const json& j, std::string& v) {
-  if (!j.is_string()) throw FieldError("expected a string, got " + j.dump());
+  if (!j.is_string()) throw FieldError("expected a string, got " + describe(j));
   v = j.get<std::string>();
 }
 void read(const json& j, Vector2& v) { floats(j, &v.x, 2, "[x, y]"); }
@@ -129,7 +189,7 @@ void read(const json& j, Material& v) {
   read(j, v.name);
 }
 size_t arraySize(const json& j) {
-  if (!j.is_array()) throw FieldError("expected an array, got " + j.dump());
+  if (!j.is_array()) throw FieldError("expected an array, got " + describe(j));
   return j.size();
 }
 const json& arrayAt(const json& j, size_t i) { return j.at(i); }

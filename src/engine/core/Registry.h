@@ -79,6 +79,11 @@ void read(const json& j, Material& v);
 size_t arraySize(const json& j);  ///< throws unless an array
 const json& arrayAt(const json& j, size_t i);
 bool isNull(const json& j);
+/// A value from the data for an error message: one line, control characters escaped, nesting and
+/// length cut ("[1, [2, […]], …").
+std::string describe(const json& j);
+/// "/" + an object key as a JSON-path step ("~" and "/" escaped as ~0 and ~1), long keys cut.
+std::string pathStep(std::string_view key);
 }  // namespace fieldio
 
 template <class M, class = void>

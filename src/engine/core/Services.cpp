@@ -17,13 +17,27 @@ double Time::timeAsDouble() {
 }
 float Time::deltaTime() { return World::require().time.deltaTime; }
 float Time::fixedDeltaTime() { return World::require().time.fixedDeltaTime; }
+bool fixedDeltaTimeAllowed(float dt) { return std::isfinite(dt) && dt >= kMinFixedDeltaTime && dt <= kMaxFixedDeltaTime; }
+std::string fixedDeltaTimeRange() { return "0.001 to 1"; }
+
 void Time::setFixedDeltaTime(float dt) {
-  if (dt > 0) World::require().time.fixedDeltaTime = dt;
+  World& w = World::require();
+  if (fixedDeltaTimeAllowed(dt))
+    w.time.fixedDeltaTime = dt;
+  else
+    w.log.write("TIME: refused a fixed step outside " + fixedDeltaTimeRange() + " s; the step stays");
 }
 float Time::unscaledDeltaTime() { return World::require().time.unscaledDeltaTime; }
 float Time::unscaledTime() { return static_cast<float>(World::require().time.unscaledTime); }
 float Time::timeScale() { return World::require().time.timeScale; }
-void Time::setTimeScale(float s) { World::require().time.timeScale = s < 0 ? 0 : s; }
+void Time::setTimeScale(float s) {
+  World& w = World::require();
+  if (std::isnan(s)) {
+    w.log.write("TIME: refused a time scale that is not a number; the scale stays");
+    return;
+  }
+  w.time.timeScale = s < 0 ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s;
+}
 long long Time::frameCount() { return World::require().time.frameCount; }
 
 // ---- Random: xorshift128+, seeded through splitmix64 so nearby seeds give unrelated streams.

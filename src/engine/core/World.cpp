@@ -3,6 +3,7 @@
 #include "engine/ads/HouseAdNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
@@ -29,6 +30,7 @@ World::World()
       prefs_(std::make_unique<PrefsStore>("", [](const std::string&) {})),
       previous_(g_current) {
   linkRenderRegistration();
+  input_->setLog(&log);
   g_current = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
   scenes_ = std::make_unique<SceneLoader>(*this);
@@ -74,6 +76,14 @@ void World::setAds(std::unique_ptr<ads::AdsSdk> a) { ads_ = std::move(a); }
 
 void World::frame(double realDelta) {
   makeCurrent();
+  // A broken clock must not move time backwards, stop it for good (NaN) or jump it by years.
+  if (!std::isfinite(realDelta) || realDelta < 0) {
+    log.write("TIME: a frame delta that is not a finite, non-negative number counts as 0 s");
+    realDelta = 0;
+  } else if (realDelta > kMaxFrameDelta) {
+    log.write("TIME: a frame delta over 1 s is cut to 1 s");
+    realDelta = kMaxFrameDelta;
+  }
   // 1. Time.
   time.unscaledDeltaTime = static_cast<float>(realDelta);
   time.unscaledTime += realDelta;
@@ -653,7 +663,8 @@ void World::flushDestroyed() {
 
 void World::clearScene() {
   for (GameObject* g : objects_) {
-    if (g->transform_.parent_ || g->dontDestroyOnLoad_ || g->destroyPending_) continue;
+    // Staged trees belong to the load that is replacing this scene.
+    if (g->transform_.parent_ || g->dontDestroyOnLoad_ || g->destroyPending_ || !g->inScene_) continue;
     g->destroyPending_ = true;
     destroyQueue_.push_back(g);
   }

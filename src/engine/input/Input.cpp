@@ -1,16 +1,54 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 
 namespace engine {
 
-void InputState::fingerDown(int id, Vector2 pos) { events_.push_back({Event::Down, id, pos}); }
-void InputState::fingerMove(int id, Vector2 pos) { events_.push_back({Event::Move, id, pos}); }
+bool InputState::admit(Vector2& pos) {
+  if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) {
+    if (log_) log_->write("INPUT: ignored a touch or pointer position that is not a finite number");
+    return false;
+  }
+  const Vector2 clamped{std::clamp(pos.x, -kMaxTouchPixels, kMaxTouchPixels), std::clamp(pos.y, -kMaxTouchPixels, kMaxTouchPixels)};
+  if (clamped != pos) {
+    if (log_) log_->write("INPUT: a touch or pointer position beyond 65536 px is clamped");
+    pos = clamped;
+  }
+  return true;
+}
+
+void InputState::setAcceleration(Vector3 g) {
+  if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
+    if (log_) log_->write("INPUT: ignored tilt that is not a finite number; the last reading stays");
+    return;
+  }
+  const Vector3 clamped{std::clamp(g.x, -kMaxTiltG, kMaxTiltG), std::clamp(g.y, -kMaxTiltG, kMaxTiltG),
+                        std::clamp(g.z, -kMaxTiltG, kMaxTiltG)};
+  if (clamped != g && log_) log_->write("INPUT: tilt beyond 16 g is clamped to 16 g");
+  acceleration_ = clamped;
+}
+
+void InputState::click(Vector2 pos) {
+  if (admit(pos)) pendingClicks_.push_back(pos);
+}
+
+void InputState::setMousePosition(Vector2 p) {
+  if (admit(p)) mouse_ = p;
+}
+
+void InputState::fingerDown(int id, Vector2 pos) {
+  if (admit(pos)) events_.push_back({Event::Down, id, pos});
+}
+void InputState::fingerMove(int id, Vector2 pos) {
+  if (admit(pos)) events_.push_back({Event::Move, id, pos});
+}
 void InputState::fingerUp(int id) { events_.push_back({Event::Up, id, {}}); }
 void InputState::fingerCancel(int id) { events_.push_back({Event::Cancel, id, {}}); }
 void InputState::tap(Vector2 pos, int id) {
+  if (!admit(pos)) return;
   fingerDown(id, pos);
   deferredUps_.push_back(id);
   pendingClicks_.push_back(pos);

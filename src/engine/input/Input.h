@@ -24,9 +24,20 @@ struct Touch {
 
 enum class CursorLockMode { None, Locked, Confined };
 
+class Log;
+
+// Limits at the engine's edge: a sensor or script reading outside them is broken, and one such
+// number (3.4e38 g) turns a flight into NaN for the rest of the run.
+inline constexpr float kMaxTiltG = 16.0f;           ///< per axis; phone accelerometers read up to ±16 g
+inline constexpr float kMaxTouchPixels = 65536.0f;  ///< per axis, either side of the origin
+
 class InputState {
  public:
-  // --- Feeding (window or script), applied at the next input step ---
+  /// Where refused or clamped readings are reported (one line each).
+  void setLog(Log* log) { log_ = log; }
+
+  // --- Feeding (window or script), applied at the next input step. Positions and tilt that are
+  // not finite are ignored; finite ones are clamped to the limits above. ---
   void fingerDown(int id, Vector2 pos);
   void fingerMove(int id, Vector2 pos);
   void fingerUp(int id);
@@ -34,8 +45,8 @@ class InputState {
   /// Down now, up at the following input step: a tap.
   void tap(Vector2 pos, int id = 0);
   /// A click of real finger or mouse events (which arrive separately): reaches the buttons only.
-  void click(Vector2 pos) { pendingClicks_.push_back(pos); }
-  void setAcceleration(Vector3 g) { acceleration_ = g; }
+  void click(Vector2 pos);
+  void setAcceleration(Vector3 g);
   void keyDown(std::string key);
   void keyUp(std::string key);
   /// Pressed for exactly one frame.
@@ -44,7 +55,7 @@ class InputState {
   void buttonReleased(std::string name);
   /// A named on-screen button released in the current frame (the UI's clicks, after the input step).
   void releaseButtonNow(std::string name) { buttonsUp_.insert(std::move(name)); }
-  void setMousePosition(Vector2 p) { mouse_ = p; }
+  void setMousePosition(Vector2 p);
 
   /// The input step: derive this frame's phases from what arrived since the last one.
   void beginFrame();
@@ -94,6 +105,9 @@ class InputState {
   bool suppressed_ = false;
   static inline const std::vector<Touch> none_{};
   static inline const std::vector<Vector2> noClicks_{};
+  Log* log_ = nullptr;
+  /// False for a position that is not finite; clamps a finite one in place.
+  bool admit(Vector2& pos);
 };
 
 /// Static access for behaviours (the touch-controls package and the engine's input).

@@ -1,6 +1,7 @@
 // Scene-data names and fields of the physics components and the terrain.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Printable.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,7 +14,7 @@ namespace engine {
 template <>
 struct FieldCodec<RigidbodyConstraints> {
   static void read(RigidbodyConstraints& out, const json& j, FieldContext&) {
-    if (!j.is_object()) throw FieldError("expected an object of freeze flags, got " + j.dump());
+    if (!j.is_object()) throw FieldError("expected an object of freeze flags, got " + fieldio::describe(j));
     RigidbodyConstraints c;
     const std::pair<const char*, bool RigidbodyConstraints::*> flags[] = {
         {"freezePositionX", &RigidbodyConstraints::freezePositionX},
@@ -29,13 +30,13 @@ struct FieldCodec<RigidbodyConstraints> {
           try {
             fieldio::read(value, c.*member);
           } catch (const FieldError& e) {
-            throw FieldError(e.what(), "/" + key);
+            throw FieldError(e.what(), fieldio::pathStep(key));
           }
           known = true;
         }
       if (!known)
-        throw FieldError("unknown constraint '" + key + "' (known: freezePositionX, freezePositionY, freezePositionZ, "
-                         "freezeRotationX, freezeRotationY, freezeRotationZ)", "/" + key);
+        throw FieldError("unknown constraint " + quoteText(key) + " (known: freezePositionX, freezePositionY, freezePositionZ, "
+                         "freezeRotationX, freezeRotationY, freezeRotationZ)", fieldio::pathStep(key));
     }
     out = c;
   }

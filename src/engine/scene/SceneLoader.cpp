@@ -4,12 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -18,15 +22,32 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+// How much of each part of an error line is shown.
+constexpr size_t kMaxFileText = 200, kMaxPathText = 200, kMaxDetailText = 600;
+}  // namespace
+
+// Every part may hold text from the data or the command line: the line is made printable here,
+// once, so no error can split a terminal line or carry an escape sequence.
 SceneError::SceneError(std::string file, std::string jsonPath, std::string what)
-    : std::runtime_error(file + ": " + (jsonPath.empty() ? std::string("/") : jsonPath) + ": " + what),
+    : std::runtime_error(printable(file, kMaxFileText) + ": " +
+                         (jsonPath.empty() ? std::string("/") : printable(jsonPath, kMaxPathText)) + ": " +
+                         printable(what, kMaxDetailText)),
       file_(std::move(file)),
       path_(std::move(jsonPath)),
       detail_(std::move(what)) {}
 
+SceneError SceneError::wrap(std::string file, std::string jsonPath, const std::string& prefix, const SceneError& inner) {
+  SceneError e(std::move(file), std::move(jsonPath), prefix + inner.innermost());
+  e.innermost_ = inner.innermost();
+  return e;
+}
+
 namespace {
 
 std::string readFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw SceneError(path, "", "cannot read the file: it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path, "", "cannot read the file");
   std::stringstream ss;
@@ -36,16 +57,30 @@ std::string readFile(const std::string& path) {
 
 json parseJson(const std::string& text, const std::string& file) {
   try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line number a designer can find.
-    size_t line = 1;
-    for (size_t i = 0; i < text.size() && i < e.byte; ++i)
-      if (text[i] == '\n') ++line;
-    std::string msg = e.what();
-    auto pos = msg.find("parse error");
-    throw SceneError(file, "", "bad JSON near line " + std::to_string(line) + ": " + (pos == std::string::npos ? msg : msg.substr(pos)));
+    return parseJsonText(text, kMaxJsonDepth);
+  } catch (const JsonTextError& e) {
+    throw SceneError(file, "", e.what());
   }
+}
+
+/// "A -> B -> C" for a chain of prefab names (each quoted: names come from the data).
+std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
+  std::string s;
+  for (const std::string& n : chain) s += quoteText(n, 40) + " -> ";
+  return s + quoteText(last, 40);
+}
+
+size_t depthOf(const Transform* t) {
+  size_t d = 0;
+  for (; t; t = t->parent()) ++d;
+  return d;
+}
+
+/// Levels of a tree, counting its root.
+size_t heightOf(const GameObject& g) {
+  size_t h = 0;
+  for (const Transform* c : g.transform().children()) h = std::max(h, heightOf(c->gameObject()));
+  return h + 1;
 }
 
 }  // namespace
@@ -62,7 +97,8 @@ struct SceneLoader::Impl {
   };
   std::vector<PendingFields> pending;
   std::vector<GameObject*> roots;  ///< this load's scene roots, for absolute paths
-  std::set<std::string> loadingPrefabs;
+  bool replacing = false;          ///< the running scene goes once this load is built
+  std::vector<std::string> chain;  ///< prefabs being loaded, outermost first
   std::vector<std::unique_ptr<json>> docs;  ///< keep parsed documents alive while fields are read
 };
 
@@ -85,7 +121,7 @@ const std::vector<std::string>& SceneLoader::buildList() {
       json j = parseJson(readFile(path), path);
       if (!j.is_array()) throw SceneError(path, "", "expected an array of scene names");
       for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_string()) throw SceneError(path, "/" + std::to_string(i), "expected a scene name");
+        if (!j[i].is_string()) throw SceneError(path, "/" + std::to_string(i), "expected a scene name, got " + fieldio::describe(j[i]));
         buildList_.push_back(j[i].get<std::string>());
       }
     }
@@ -99,9 +135,11 @@ std::string SceneLoader::resolve(const std::string& request) {
   bool numeric = !request.empty() && request.find_first_not_of("0123456789") == std::string::npos;
   if (numeric) {
     const auto& list = buildList();
-    size_t idx = std::stoul(request);
+    // Any index past the list is refused alike, however many digits it has.
+    size_t idx = list.size();
+    if (request.size() <= 9) idx = std::stoul(request);
     if (idx >= list.size())
-      throw SceneError(assetDir_ + "/scenes/build.json", "", "no scene at build index " + request + " (" + std::to_string(list.size()) + " scenes listed)");
+      throw SceneError(assetDir_ + "/scenes/build.json", "", "no scene at build index " + quoteText(request, 24) + " (" + std::to_string(list.size()) + " scenes listed)");
     name = list[idx];
   }
   // Scene names are plain names: never a way out of the scene folder.
@@ -114,19 +152,18 @@ namespace {
 
 class LoadContext : public FieldContext {
  public:
-  LoadContext(SceneLoader& loader, World& world, const std::vector<GameObject*>& roots, GameObject* fileRoot,
-              bool sceneFile)
-      : loader_(loader), world_(world), roots_(roots), fileRoot_(fileRoot), sceneFile_(sceneFile) {}
+  LoadContext(SceneLoader& loader, World& world, const SceneLoader::Impl& impl, GameObject* fileRoot, bool sceneFile)
+      : loader_(loader), world_(world), roots_(impl.roots), replacing_(impl.replacing), fileRoot_(fileRoot), sceneFile_(sceneFile) {}
 
   GameObject* resolveObject(const json& v) override {
     if (v.is_null()) return nullptr;
-    if (!v.is_string()) throw FieldError("expected an object path (string) or null, got " + v.dump());
+    if (!v.is_string()) throw FieldError("expected an object path (string) or null, got " + fieldio::describe(v));
     std::string p = v.get<std::string>();
     if (p.rfind("prefab:", 0) == 0) {
       try {
         return &loader_.prefab(p.substr(7));
       } catch (const SceneError& e) {
-        throw FieldError(std::string("cannot load the template: ") + e.what());
+        throw FieldError(std::string("cannot load the template ") + quoteText(p.substr(7)) + ": " + e.innermost());
       }
     }
     if (p == ".") {
@@ -140,7 +177,7 @@ class LoadContext : public FieldContext {
       // Relative paths start at the top object of the tree (a prefab's root); in a scene file
       // they may also name other top-level objects.
       if (Transform* t = fileRoot_->transform().Find(rest)) return &t->gameObject();
-      if (!sceneFile_) throw FieldError("no object at '" + p + "' below the prefab's root '" + fileRoot_->name + "'");
+      if (!sceneFile_) throw FieldError("no object at " + quoteText(p) + " below the prefab's root " + quoteText(fileRoot_->name));
     }
     size_t slash = rest.find('/');
     std::string head = rest.substr(0, slash);
@@ -150,18 +187,21 @@ class LoadContext : public FieldContext {
         if (tail.empty()) return r;
         if (Transform* t = r->transform().Find(tail)) return &t->gameObject();
       }
-    for (GameObject* g : world_.objects())
-      if (!g->transform().parent() && g->name == head && !g->destroyPending()) {
-        if (tail.empty()) return g;
-        if (Transform* t = g->transform().Find(tail)) return &t->gameObject();
-      }
-    throw FieldError("no object at '" + p + "'");
+    for (GameObject* g : world_.objects()) {
+      if (g->transform().parent() || g->name != head || g->destroyPending()) continue;
+      // The running scene is about to go: only objects kept across loads can be named.
+      if (replacing_ && !(g->inScene() && g->dontDestroyOnLoad())) continue;
+      if (tail.empty()) return g;
+      if (Transform* t = g->transform().Find(tail)) return &t->gameObject();
+    }
+    throw FieldError("no object at " + quoteText(p));
   }
 
  private:
   SceneLoader& loader_;
   World& world_;
   const std::vector<GameObject*>& roots_;
+  bool replacing_;
   GameObject* fileRoot_;
   bool sceneFile_;
 };
@@ -176,7 +216,7 @@ void checkKeys(const json& j, const std::set<std::string>& allowed, const std::s
     if (!allowed.count(k)) {
       std::string known;
       for (auto& a : allowed) known += (known.empty() ? "" : ", ") + a;
-      throw SceneError(file, path + "/" + k, "unknown key '" + k + "' in " + what + " (known: " + known + ")");
+      throw SceneError(file, path + fieldio::pathStep(k), "unknown key " + quoteText(k) + " in " + what + " (known: " + known + ")");
     }
 }
 
@@ -200,7 +240,12 @@ static GameObject* buildNode(SceneLoader& loader, World& world, SceneLoader::Imp
 
 static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl, GameObject& g, const json& node,
                       const std::string& file, const std::string& path, bool asTemplate, GameObject* fileRoot) {
-  if (node.contains("name")) g.name = readValue<std::string>(node["name"], file, path + "/name");
+  if (node.contains("name")) {
+    std::string name = readValue<std::string>(node["name"], file, path + "/name");
+    // A prefab's root goes by its file's name from the start, so a reference to that name while
+    // the file is still loading finds this tree and nothing else.
+    if (!(asTemplate && &g == fileRoot && !g.transform().parent())) g.name = std::move(name);
+  }
   if (node.contains("tag")) g.setTag(readValue<std::string>(node["tag"], file, path + "/tag"));
   if (node.contains("layer")) {
     int layer = readValue<int>(node["layer"], file, path + "/layer");
@@ -234,7 +279,7 @@ static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl
       if (!c.contains("type") || !c["type"].is_string()) throw SceneError(file, cp + "/type", "expected the component's type name");
       std::string typeName = c["type"].get<std::string>();
       const ComponentType* type = Registry::get().find(typeName);
-      if (!type) throw SceneError(file, cp + "/type", "unknown component type '" + typeName + "'");
+      if (!type) throw SceneError(file, cp + "/type", "unknown component type " + quoteText(typeName));
       // An instance's entry overrides the template's component of that type (the n-th of it).
       int nth = seen[typeName]++;
       Component* target = nullptr;
@@ -249,7 +294,7 @@ static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl
         if (auto* b = dynamic_cast<Behaviour*>(target))
           b->setEnabled(en);
         else if (const FieldInfo* f = type->field("enabled")) {
-          LoadContext ctx(loader, world, impl.roots, fileRoot, !asTemplate);
+          LoadContext ctx(loader, world, impl, fileRoot, !asTemplate);
           f->read(*target, c["enabled"], ctx);
         }
       }
@@ -258,8 +303,8 @@ static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl
         if (!fields.is_object()) throw SceneError(file, cp + "/fields", "expected an object of field values");
         for (auto& [k, _] : fields.items())
           if (!type->field(k))
-            throw SceneError(file, cp + "/fields/" + k,
-                             "unknown field '" + k + "' of " + typeName + " (known: " + type->fieldNames() + ")");
+            throw SceneError(file, cp + "/fields" + fieldio::pathStep(k),
+                             "unknown field " + quoteText(k) + " of " + typeName + " (known: " + type->fieldNames() + ")");
         impl.pending.push_back({target, &fields, file, cp + "/fields", fileRoot, !asTemplate});
       }
     }
@@ -284,23 +329,43 @@ static GameObject* buildNode(SceneLoader& loader, World& world, SceneLoader::Imp
                              const std::string& file, const std::string& path, Transform* parent, bool asTemplate,
                              GameObject* fileRoot, GameObject* existing) {
   checkKeys(node, kObjectKeys, file, path, "an object");
+  const size_t depth = depthOf(parent) + 1;
+  if (depth > kMaxObjectDepth)
+    throw SceneError(file, path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   GameObject* g = existing;
-  if (!g && node.contains("prefab")) {
-    std::string name = readValue<std::string>(node["prefab"], file, path + "/prefab");
-    GameObject* tpl;
-    try {
-      tpl = &loader.prefab(name);
-    } catch (const SceneError& e) {
-      if (e.file() == file) throw;
-      throw SceneError(file, path + "/prefab", std::string("cannot load prefab '") + name + "': " + e.what());
+  try {
+    if (!g && node.contains("prefab")) {
+      std::string name = readValue<std::string>(node["prefab"], file, path + "/prefab");
+      // A prefab still loading has no finished tree to copy: including it again is a cycle.
+      if (std::find(impl.chain.begin(), impl.chain.end(), name) != impl.chain.end())
+        throw SceneError(file, path + "/prefab", "prefab cycle: " + chainText(impl.chain, name));
+      GameObject* tpl;
+      try {
+        tpl = &loader.prefab(name);
+      } catch (const SceneError& e) {
+        if (e.file() == file) throw;
+        // One level of "cannot load": the innermost file and path say where the fault is.
+        throw SceneError::wrap(file, path + "/prefab", "cannot load prefab " + quoteText(name) + ": ", e);
+      }
+      if (depth - 1 + heightOf(*tpl) > kMaxObjectDepth)
+        throw SceneError(file, path + "/prefab", "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                                     " levels with prefab " + quoteText(name));
+      g = world.CloneTree(*tpl, parent, asTemplate);
     }
-    g = world.CloneTree(*tpl, parent, asTemplate);
+    if (!g) {
+      std::string name = node.contains("name") ? readValue<std::string>(node["name"], file, path + "/name") : "GameObject";
+      if (asTemplate && !parent && !impl.chain.empty()) name = impl.chain.back();
+      g = asTemplate ? world.CreateTemplate(name, parent) : world.CreateStagedObject(name, parent);
+    } else if (asTemplate && !parent && !impl.chain.empty()) {
+      g->name = impl.chain.back();
+    }
+    applyNode(loader, world, impl, *g, node, file, path, asTemplate, fileRoot ? fileRoot : g);
+  } catch (const SceneError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Whatever else gives way (memory, the file system) still ends as one line with a place.
+    throw SceneError(file, path, std::string("cannot build this object: ") + e.what());
   }
-  if (!g) {
-    std::string name = node.contains("name") ? readValue<std::string>(node["name"], file, path + "/name") : "GameObject";
-    g = asTemplate ? world.CreateTemplate(name, parent) : world.CreateStagedObject(name, parent);
-  }
-  applyNode(loader, world, impl, *g, node, file, path, asTemplate, fileRoot ? fileRoot : g);
   return g;
 }
 
@@ -309,31 +374,41 @@ static void readPendingFields(SceneLoader& loader, World& world, SceneLoader::Im
   impl.pending.clear();
   for (auto& p : pending) {
     const ComponentType* type = p.component->type();
-    LoadContext ctx(loader, world, impl.roots, p.root, p.sceneFile);
+    LoadContext ctx(loader, world, impl, p.root, p.sceneFile);
     for (auto& [k, v] : p.fields->items()) {
       const FieldInfo* f = type->field(k);
       try {
         f->read(*p.component, v, ctx);
       } catch (const FieldError& e) {
-        throw SceneError(p.file, p.path + "/" + k + e.subpath(), e.what());
+        throw SceneError(p.file, p.path + fieldio::pathStep(k) + e.subpath(), e.what());
+      } catch (const SceneError&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw SceneError(p.file, p.path + fieldio::pathStep(k), std::string("cannot take this value: ") + e.what());
       }
     }
   }
 }
 
 GameObject& SceneLoader::prefab(const std::string& name) {
+  auto& chain = impl_->chain;
+  const bool loading = std::find(chain.begin(), chain.end(), name) != chain.end();
+  // A field may name a prefab that is still loading (a shot that spawns its own kind): its tree
+  // is built by then. Before that, the request can only come from its own tree: a cycle.
   if (GameObject* t = world_.FindTemplate(name)) return *t;
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
     throw SceneError(name, "", "not a prefab name");
   std::string file = assetDir_ + "/prefabs/" + name + ".json";
-  if (!fs::exists(file)) throw SceneError(file, "", "no such prefab");
-  if (impl_->loadingPrefabs.count(name)) throw SceneError(file, "", "prefab '" + name + "' contains itself");
-  impl_->loadingPrefabs.insert(name);
+  if (loading) throw SceneError(file, "", "prefab cycle: " + chainText(chain, name));
+  if (chain.size() >= kMaxPrefabChain)
+    throw SceneError(file, "", "prefabs nested deeper than " + std::to_string(kMaxPrefabChain) + " levels: " + chainText(chain, name));
+  std::error_code ec;
+  if (!fs::exists(file, ec)) throw SceneError(file, "", ec ? "cannot read the prefab: " + ec.message() : std::string("no such prefab"));
+  chain.push_back(name);
   struct Guard {
-    std::set<std::string>& s;
-    std::string n;
-    ~Guard() { s.erase(n); }
-  } guard{impl_->loadingPrefabs, name};
+    std::vector<std::string>& c;
+    ~Guard() { c.pop_back(); }
+  } guard{chain};
   auto doc = std::make_unique<json>(parseJson(readFile(file), file));
   const json& root = *doc;
   impl_->docs.push_back(std::move(doc));
@@ -344,7 +419,6 @@ GameObject& SceneLoader::prefab(const std::string& name) {
   GameObject* g = nullptr;
   try {
     g = buildNode(*this, world_, *impl_, root, file, "", nullptr, true, nullptr, nullptr);
-    g->name = name;
     readPendingFields(*this, world_, *impl_);
   } catch (...) {
     // A broken template must not be found half-built by the next request.
@@ -356,35 +430,65 @@ GameObject& SceneLoader::prefab(const std::string& name) {
   return *g;
 }
 
-void SceneLoader::loadFromText(const std::string& text, const std::string& file) {
+namespace {
+
+/// A scene's settings, checked before anything changes and applied once its objects are built.
+struct SceneSettings {
+  std::optional<Vector3> gravity;
+  std::optional<float> fixedDeltaTime;
+  std::optional<Material> sky;
+  std::optional<bool> fog;
+};
+
+SceneSettings readSettings(const json& doc, const std::string& file) {
+  SceneSettings out;
+  if (!doc.contains("settings")) return out;
+  const json& s = doc["settings"];
+  if (!s.is_object()) throw SceneError(file, "/settings", "expected an object, got " + fieldio::describe(s));
+  for (auto& [k, v] : s.items()) {
+    const std::string path = "/settings" + fieldio::pathStep(k);
+    if (k == "gravity") {
+      out.gravity = readValue<Vector3>(v, file, path);
+    } else if (k == "fixedDeltaTime") {
+      float dt = readValue<float>(v, file, path);
+      if (!fixedDeltaTimeAllowed(dt))
+        throw SceneError(file, path, "expected a step from " + fixedDeltaTimeRange() + " seconds, got " + fieldio::describe(v));
+      out.fixedDeltaTime = dt;
+    } else if (k == "sky") {
+      out.sky = readValue<Material>(v, file, path);
+    } else if (k == "fog") {
+      out.fog = readValue<bool>(v, file, path);
+    } else {
+      throw SceneError(file, path, "unknown setting " + quoteText(k) + " (known: gravity, fixedDeltaTime, sky, fog)");
+    }
+  }
+  return out;
+}
+
+void applySettings(World& world, const SceneSettings& s) {
+  if (s.gravity) world.physics().setGravity(*s.gravity);
+  if (s.fixedDeltaTime) world.time.fixedDeltaTime = *s.fixedDeltaTime;
+  if (s.sky) RenderSettings::setSkybox(*s.sky);
+  if (s.fog) RenderSettings::setFog(*s.fog);
+}
+
+}  // namespace
+
+void SceneLoader::loadFromText(const std::string& text, const std::string& file) { build(text, file, false); }
+
+void SceneLoader::build(const std::string& text, const std::string& file, bool replace) {
   json doc = parseJson(text, file);
   if (!doc.is_object()) throw SceneError(file, "", "expected a scene object {\"name\": …, \"objects\": […]}");
   for (auto& [k, _] : doc.items())
     if (k != "name" && k != "objects" && k != "settings")
-      throw SceneError(file, "/" + k, "unknown key '" + k + "' in a scene (known: name, objects, settings)");
-  if (doc.contains("settings")) {
-    const json& s = doc["settings"];
-    if (!s.is_object()) throw SceneError(file, "/settings", "expected an object");
-    for (auto& [k, v] : s.items()) {
-      if (k == "gravity")
-        world_.physics().setGravity(readValue<Vector3>(v, file, "/settings/gravity"));
-      else if (k == "fixedDeltaTime") {
-        float dt = readValue<float>(v, file, "/settings/fixedDeltaTime");
-        if (dt <= 0) throw SceneError(file, "/settings/fixedDeltaTime", "expected a positive number of seconds");
-        world_.time.fixedDeltaTime = dt;
-      } else if (k == "sky")
-        RenderSettings::setSkybox(readValue<Material>(v, file, "/settings/sky"));
-      else if (k == "fog")
-        RenderSettings::setFog(readValue<bool>(v, file, "/settings/fog"));
-      else
-        throw SceneError(file, "/settings/" + k, "unknown setting '" + k + "' (known: gravity, fixedDeltaTime, sky, fog)");
-    }
-  }
+      throw SceneError(file, fieldio::pathStep(k), "unknown key " + quoteText(k) + " in a scene (known: name, objects, settings)");
+  const SceneSettings settings = readSettings(doc, file);
   const json empty = json::array();
   const json& objs = doc.contains("objects") ? doc["objects"] : empty;
   if (!objs.is_array()) throw SceneError(file, "/objects", "expected an array of objects");
   impl_->roots.clear();
   impl_->pending.clear();
+  impl_->replacing = replace;
   std::vector<GameObject*> built;
   const size_t firstNew = world_.objects().size();
   try {
@@ -395,7 +499,8 @@ void SceneLoader::loadFromText(const std::string& text, const std::string& file)
     }
     readPendingFields(*this, world_, *impl_);
   } catch (...) {
-    // Nothing half-built stays behind: staged objects never ran a hook.
+    // Nothing half-built stays behind: staged objects never ran a hook, and the running scene
+    // was not touched.
     std::vector<GameObject*> staged;
     const auto& objs = world_.objects();
     for (size_t i = firstNew; i < objs.size(); ++i)
@@ -403,34 +508,50 @@ void SceneLoader::loadFromText(const std::string& text, const std::string& file)
     for (GameObject* g : staged) world_.Destroy(g);
     world_.flushDestroyed();
     impl_->roots.clear();
-    throw;
+    impl_->pending.clear();
+    impl_->replacing = false;
+    try {
+      throw;
+    } catch (const SceneError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw SceneError(file, "", std::string("cannot load the scene: ") + e.what());
+    }
   }
   impl_->roots.clear();
+  impl_->replacing = false;
+  if (replace) {
+    world_.clearScene();
+    // Each scene starts from the default look and step unless its settings say otherwise.
+    RenderSettings::setSkybox(Material{"sky_default"});
+    RenderSettings::setFog(true);
+    world_.physics().setGravity({0, -9.81f, 0});
+    world_.time.fixedDeltaTime = 0.02f;
+  }
+  applySettings(world_, settings);
   world_.addToScene(built);
 }
 
 void SceneLoader::loadAdditive(const std::string& request) {
   std::string file = resolve(request);
-  loadFromText(readFile(file), file);
+  build(readFile(file), file, false);
 }
 
 void SceneLoader::loadNow(const std::string& request) {
   std::string file = resolve(request);
   std::string text = readFile(file);
-  world_.clearScene();
-  active_ = {};
-  // Each scene starts from the default look unless its settings say otherwise.
-  RenderSettings::setSkybox(Material{"sky_default"});
-  RenderSettings::setFog(true);
-  world_.physics().setGravity({0, -9.81f, 0});
-  world_.time.fixedDeltaTime = 0.02f;
-  loadFromText(text, file);
+  build(text, file, true);
   std::string name = fs::path(file).stem().string();
+  active_ = {};
   active_.name = name;
   active_.buildIndex = -1;
-  const auto& list = buildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == name) active_.buildIndex = static_cast<int>(i);
+  try {
+    const auto& list = buildList();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i] == name) active_.buildIndex = static_cast<int>(i);
+  } catch (const SceneError&) {
+    // A scene given by file still runs when the build list is broken; it just has no index.
+  }
 }
 
 void SceneLoader::requestLoad(const std::string& nameOrIndex) { pending_ = nameOrIndex; }
@@ -441,8 +562,9 @@ void SceneLoader::processPendingLoad() {
   pending_.clear();
   try {
     loadNow(request);
-  } catch (const SceneError& e) {
-    world_.log.write(std::string("SCENE: ") + e.what());
+  } catch (const std::exception& e) {
+    // Play goes on in the running scene; the line says which load failed and why.
+    world_.log.write(std::string("SCENE: cannot load ") + quoteText(request) + ": " + e.what());
   }
 }
 

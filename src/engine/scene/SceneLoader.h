@@ -21,16 +21,26 @@ namespace engine {
 class World;
 class GameObject;
 
-/// Bad scene data: one line naming the file, the JSON path and what was expected.
+/// Bounds that keep bad data from exhausting the stack; far beyond any real scene or prefab.
+inline constexpr int kMaxJsonDepth = 200;        ///< nesting of arrays and objects in one file
+inline constexpr size_t kMaxObjectDepth = 64;    ///< levels of an object tree, prefab trees included
+inline constexpr size_t kMaxPrefabChain = 32;    ///< prefabs whose loading loads further prefabs
+
+/// Bad scene data: one line naming the file, the JSON path and what was expected. The line is
+/// printable (data text escaped, long parts cut); file(), jsonPath() and detail() are as given.
 class SceneError : public std::runtime_error {
  public:
   SceneError(std::string file, std::string jsonPath, std::string what);
   const std::string& file() const { return file_; }
   const std::string& jsonPath() const { return path_; }
   const std::string& detail() const { return detail_; }
+  /// The line of the error where the fault lies, when this one only says how it was reached.
+  std::string innermost() const { return innermost_.empty() ? std::string(what()) : innermost_; }
+  /// "prefix" + the inner error's innermost line, at this file and path: one level of context.
+  static SceneError wrap(std::string file, std::string jsonPath, const std::string& prefix, const SceneError& inner);
 
  private:
-  std::string file_, path_, detail_;
+  std::string file_, path_, detail_, innermost_;
 };
 
 struct SceneInfo {
@@ -49,8 +59,9 @@ class SceneLoader {
 
   /// Resolves a name, a build index ("1") or a file path ending in .json to a scene file.
   std::string resolve(const std::string& nameIndexOrFile);
-  /// Loads now: clears the scene (objects kept across loads stay), builds, runs creation hooks.
-  /// Throws SceneError; on error the scene is left empty (kept objects stay).
+  /// Loads now: builds the new scene beside the running one, then swaps: clears the scene (objects
+  /// kept across loads stay), applies its settings and runs creation hooks. Throws SceneError; on
+  /// error the running scene and its settings stay as they were.
   void loadNow(const std::string& nameIndexOrFile);
   /// Builds a scene's objects into the current scene without clearing (tests, additive loads).
   void loadAdditive(const std::string& nameIndexOrFile);
@@ -60,7 +71,7 @@ class SceneLoader {
   /// Scene change at the end of this frame (the last request wins).
   void requestLoad(const std::string& nameOrIndex);
   bool hasPendingLoad() const { return !pending_.empty(); }
-  /// Runs a requested load; errors are logged and leave the scene empty.
+  /// Runs a requested load; an error is logged as one line and the running scene goes on.
   void processPendingLoad();
 
   const SceneInfo& active() const { return active_; }
@@ -71,6 +82,9 @@ class SceneLoader {
   struct Impl;  ///< loader state shared with the file's builder functions
 
  private:
+  /// Builds a scene text; `replace` swaps it for the running scene once it is complete.
+  void build(const std::string& text, const std::string& file, bool replace);
+
   World& world_;
   std::string assetDir_;
   std::vector<std::string> buildList_;
