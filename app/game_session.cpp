@@ -10,6 +10,7 @@
 #include "engine/app/InputScript.h"
 #include "engine/app/Report.h"
 #include "engine/app/Trace.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
@@ -48,7 +49,7 @@ int RunGameSession(const CliOptions& o) {
 
   std::string dataDir = o.dataDir.empty() ? engine::PrefsStore::defaultDataDir() : o.dataDir;
   world.setPrefs(std::make_unique<engine::PrefsStore>(dataDir, [&world](const std::string& line) {
-    std::cerr << line << '\n';
+    std::cerr << engine::printable(line) << '\n';
     world.log.write(line);
   }));
 
@@ -167,7 +168,8 @@ int RunGameSession(const CliOptions& o) {
       report["frame_ms"] = {{"p50", stats.frameMsP50}, {"p95", stats.frameMsP95}};
       report["frame_split_ms"] = {{"simulation", stats.simMs}, {"render", stats.renderMs}, {"gui", stats.guiMs}};
     }
-    std::string text = report.dump(2);
+    // Keys and log lines may hold bytes that are not UTF-8; replace them rather than fail at exit.
+    std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!writeTo(o.reportFile, text)) {
       std::cerr << "corvane: cannot write the report to '" << o.reportFile << "'\n";
       return 2;

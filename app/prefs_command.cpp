@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Printable.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/SavedProgress.h"
 
@@ -44,7 +45,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
       if (dataDir) return usageError(err, "--data-dir given twice");
       dataDir = args[++i];
     } else if (a.starts_with("--")) {
-      return usageError(err, "unknown option '" + a + "'");
+      return usageError(err, "unknown option " + engine::quoteText(a));
     } else {
       words.push_back(a);  // "-5" is a value, not an option
     }
@@ -52,27 +53,28 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (words.empty()) return usageError(err, "missing command");
   const std::string& command = words[0];
   const std::size_t expected = expectedWords(command);
-  if (expected == 0) return usageError(err, "unknown command '" + command + "'");
-  if (words.size() != expected) return usageError(err, "wrong number of arguments for '" + command + "'");
+  if (expected == 0) return usageError(err, "unknown command " + engine::quoteText(command));
+  if (words.size() != expected) return usageError(err, "wrong number of arguments for " + engine::quoteText(command));
 
   std::optional<int> value;
   if (command == "set") {
     value = parseInt32(words[2]);
     if (!value) {
-      err << "prefs: VALUE '" << words[2] << "' is not a whole number from -2147483648 to 2147483647\n";
+      err << "prefs: VALUE " << engine::quoteText(words[2]) << " is not a whole number from -2147483648 to 2147483647\n";
       return 2;
     }
   }
 
   engine::PrefsStore store(dataDir ? *dataDir : engine::PrefsStore::defaultDataDir(),
-                           [&err](const std::string& line) { err << line << '\n'; });
+                           [&err](const std::string& line) { err << engine::printable(line) << '\n'; });
   // The store has already said why; an in-memory store would report changes it then forgets.
   if (!store.persistent()) return 1;
 
   if (command == "list") {
     // Stored keys first, then the game's keys that still read as their default, so a fresh
     // installation shows what the game will see.
-    for (const auto& [key, v] : store.list()) out << key << '=' << v << '\n';
+    // One line a key: a key holding a newline or a terminal escape is shown escaped.
+    for (const auto& [key, v] : store.list()) out << engine::printable(key) << '=' << v << '\n';
     for (const progress::Key& k : progress::kFixedKeys)
       if (!store.hasKey(k.name)) out << k.name << '=' << k.defaultValue << " (default)\n";
     out << progress::kOwnedPrefix << "N=" << progress::kOwnedDefault << " (default for every aircraft N not listed)\n";
@@ -80,7 +82,7 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   } else if (command == "get") {
     const std::string& key = words[1];
     if (!store.hasKey(key)) {
-      err << "prefs: no key '" << key << "'\n";
+      err << "prefs: no key " << engine::quoteText(key) << "\n";
       return 1;
     }
     out << store.getInt(key, 0) << '\n';

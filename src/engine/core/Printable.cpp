@@ -63,18 +63,18 @@ std::string printable(std::string_view text, std::size_t maxBytes) {
 
 std::string quoteText(std::string_view text, std::size_t maxBytes) { return "'" + printable(text, maxBytes) + "'"; }
 
-bool isPrintable(std::string_view text) {
+bool hasControlCharacters(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
+    if (c >= 0x20 && c < 0x7f) {
       ++i;
     } else if (std::size_t n = c >= 0x80 ? utf8Length(text, i) : 0) {
       i += n;
     } else {
-      return false;
+      return true;
     }
   }
-  return true;
+  return false;
 }
 
 }  // namespace engine

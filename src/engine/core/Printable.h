@@ -12,7 +12,8 @@ namespace engine {
 std::string printable(std::string_view text, std::size_t maxBytes = 0);
 /// printable() in single quotes, cut at 60 bytes: for names and values inside messages.
 std::string quoteText(std::string_view text, std::size_t maxBytes = 60);
-/// True when printable() would change nothing (no cut asked for).
-bool isPrintable(std::string_view text);
+/// True when `text` holds a control character, a C1 control or bytes that are not UTF-8: what
+/// could split a line or steer a terminal.
+bool hasControlCharacters(std::string_view text);
 
 }  // namespace engine

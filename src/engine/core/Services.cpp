@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -114,7 +115,12 @@ Quaternion Random::rotation() { return World::require().random.rotation(); }
 void Random::InitState(uint64_t seed) { World::require().random.seed_(seed); }
 
 // ---- Log
-void Log::write(std::string_view line) {
+void Log::write(std::string_view raw) {
+  // A log line is one line: data text inside it (names, values) cannot split it or reach the
+  // terminal as escape sequences.
+  std::string safe;
+  if (hasControlCharacters(raw)) safe = printable(raw, 2000);
+  std::string_view line = safe.empty() ? raw : std::string_view(safe);
   auto it = counts_.find(line);
   if (it == counts_.end())
     counts_.emplace(std::string(line), 1);
