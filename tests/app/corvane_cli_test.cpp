@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -158,4 +159,18 @@ TEST_F(Cli, DemoMenuButtonsEachLoadASceneThatRuns20SecondsAndReturns) {
   auto j = nlohmann::json::parse(slurp(report));
   EXPECT_EQ(j["scene"], "Mainmenu");
   for (auto& [line, count] : j["log_counts"].items()) EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+}
+
+TEST_F(Cli, OddDataEndsInOneLineOrAReportNeverInALibraryAbort) {
+  // A build index past any list, once the bare "stoul".
+  RunResult r = run("--headless --seconds 1 " + data() + " --scene 99999999999999999999");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("no scene at build index '99999999999999999999'"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  // Saved keys that are not UTF-8 once aborted the report at exit.
+  ASSERT_EQ(run("prefs set \"$(printf 'k\\377')\" 1 " + data()).code, 0);
+  fs::path report = dir / "r.json";
+  r = run("--headless --scene sandbox --seconds 0.1 " + data() + " --report " + report.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(slurp(report))["prefs"].size(), 1u);
 }

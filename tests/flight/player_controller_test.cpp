@@ -289,3 +289,13 @@ TEST(PlayerManager, TheRunReportCarriesThePlayersHealthAndLifeAfterDeathToo) {
 }
 
 }  // namespace
+
+TEST(PlayerController, AHugeTiltKeepsTheFlightFinite) {
+  // 3.4e38 g once turned rotation and velocity into NaN for the rest of the run.
+  Cockpit k(R"("Acceleration":true)");
+  k.t.world.input().setAcceleration({3.4e38f, 3.4e38f, -3.4e38f});
+  k.t.seconds(3);
+  const engine::Quaternion q = k.jet->transform().rotation();
+  const engine::Vector3 p = k.jet->transform().position();
+  for (float v : {q.x, q.y, q.z, q.w, p.x, p.y, p.z, k.flight->yaw}) EXPECT_TRUE(std::isfinite(v)) << v;
+}

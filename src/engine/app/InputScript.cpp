@@ -81,7 +81,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
     auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     auto fail = [&](const std::string& why) {
-      throw std::runtime_error(printable(label, 200) + ":" + std::to_string(n) + ": " + printable(why, 400));
+      throw std::runtime_error(safeLine(label, 200) + ":" + std::to_string(n) + ": " + safeLine(why, 400));
     };
     nlohmann::json j;
     try {

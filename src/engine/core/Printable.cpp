@@ -63,6 +63,15 @@ std::string printable(std::string_view text, std::size_t maxBytes) {
 
 std::string quoteText(std::string_view text, std::size_t maxBytes) { return "'" + printable(text, maxBytes) + "'"; }
 
+std::string safeLine(std::string_view text, std::size_t maxBytes) {
+  if (hasControlCharacters(text)) return printable(text, maxBytes);
+  if (text.size() <= maxBytes) return std::string(text);
+  // Cut on a character boundary.
+  std::size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "…";
+}
+
 bool hasControlCharacters(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);

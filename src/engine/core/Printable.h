@@ -12,6 +12,9 @@ namespace engine {
 std::string printable(std::string_view text, std::size_t maxBytes = 0);
 /// printable() in single quotes, cut at 60 bytes: for names and values inside messages.
 std::string quoteText(std::string_view text, std::size_t maxBytes = 60);
+/// For text that may already hold escapes: escaped only when it has control characters, and cut
+/// past `maxBytes`.
+std::string safeLine(std::string_view text, std::size_t maxBytes);
 /// True when `text` holds a control character, a C1 control or bytes that are not UTF-8: what
 /// could split a line or steer a terminal.
 bool hasControlCharacters(std::string_view text);

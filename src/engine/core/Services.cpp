@@ -119,7 +119,7 @@ void Log::write(std::string_view raw) {
   // A log line is one line: data text inside it (names, values) cannot split it or reach the
   // terminal as escape sequences.
   std::string safe;
-  if (hasControlCharacters(raw)) safe = printable(raw, 2000);
+  if (hasControlCharacters(raw)) safe = safeLine(raw, 2000);
   std::string_view line = safe.empty() ? raw : std::string_view(safe);
   auto it = counts_.find(line);
   if (it == counts_.end())

@@ -30,9 +30,9 @@ constexpr size_t kMaxFileText = 200, kMaxPathText = 200, kMaxDetailText = 600;
 // Every part may hold text from the data or the command line: the line is made printable here,
 // once, so no error can split a terminal line or carry an escape sequence.
 SceneError::SceneError(std::string file, std::string jsonPath, std::string what)
-    : std::runtime_error(printable(file, kMaxFileText) + ": " +
-                         (jsonPath.empty() ? std::string("/") : printable(jsonPath, kMaxPathText)) + ": " +
-                         printable(what, kMaxDetailText)),
+    : std::runtime_error(safeLine(file, kMaxFileText) + ": " +
+                         (jsonPath.empty() ? std::string("/") : safeLine(jsonPath, kMaxPathText)) + ": " +
+                         safeLine(what, kMaxDetailText)),
       file_(std::move(file)),
       path_(std::move(jsonPath)),
       detail_(std::move(what)) {}
