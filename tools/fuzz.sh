@@ -25,7 +25,7 @@ fi
 
 CC=clang-14 CXX=clang++-14 BUILD_TYPE=RelWithDebInfo tools/build.sh build-fuzz -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
-  >/dev/null 2>build-fuzz.log || { tail -30 build-fuzz.log; exit 1; }
+  >build-fuzz-setup.log 2>&1 || { tail -30 build-fuzz-setup.log; exit 1; }
 cmake --build build-fuzz --target "fuzz_$target" >/dev/null
 
 corpus=build-fuzz/corpus/$target
