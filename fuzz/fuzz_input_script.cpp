@@ -46,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Ten seconds of frames, in strides, so late events are reached too.
   for (int frame = 0; frame < 40; ++frame) {
     const double t = frame * 0.25;
-    script.feed(t, world.input(), world.screen.height);
+    try {
+      script.feed(t, world);
+    } catch (const engine::InputScriptFailure& e) {
+      fuzz::requireOneLine(e.what(), "a press failure");
+      return 0;
+    }
     world.frame(1.0 / 60.0);
     checkInput(world.input());
   }

@@ -78,7 +78,8 @@ TEST_F(PrefsCommandTest, SetGetListReset) {
 TEST_F(PrefsCommandTest, KeysWithControlCharactersListOnOneLineEach) {
   ASSERT_EQ(run({"set", "two\nlines", "1", "--data-dir", "DIR"}).code, 0);
   ASSERT_EQ(run({"set", "red\x1b[31m", "2", "--data-dir", "DIR"}).code, 0);
-  EXPECT_EQ(run({"list", "--data-dir", "DIR"}).out, "red\\x1b[31m=2\ntwo\\nlines=1\n");
+  // Stored keys come first, in key order; the game's defaults follow.
+  EXPECT_EQ(run({"list", "--data-dir", "DIR"}).out.rfind("red\\x1b[31m=2\ntwo\\nlines=1\n", 0), 0u);
   EXPECT_EQ(run({"get", "two\nlines", "--data-dir", "DIR"}).out, "1\n");  // the key itself is unchanged
   EXPECT_EQ(run({"get", "no\x1b[2J", "--data-dir", "DIR"}).err, "prefs: no key 'no\\x1b[2J'\n");
 }

@@ -122,7 +122,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
 
 InputScript InputScript::load(const std::string& path) {
   std::ifstream f(path);
-  if (!f) throw std::runtime_error(printable(path, 200) + ": cannot read the input script");
+  if (!f) throw std::runtime_error(safeLine(path, 200) + ": cannot read the input script");
   std::stringstream ss;
   ss << f.rdbuf();
   return parse(ss.str(), path);
@@ -145,8 +145,8 @@ void InputScript::feedPresses(double now, World* world) {
       world->input().tap(*at);
       it = presses_.erase(it);
     } else if (now > it->until + 1e-9) {
-      throw InputScriptFailure(label_ + ":" + std::to_string(it->line) + ": press: no button '" + it->name +
-                               "' showed by " + std::to_string(it->until) + " s");
+      throw InputScriptFailure(safeLine(label_, 200) + ":" + std::to_string(it->line) + ": press: no button " +
+                               quoteText(it->name) + " showed by " + std::to_string(it->until) + " s");
     } else {
       ++it;
     }
