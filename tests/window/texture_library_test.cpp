@@ -16,6 +16,7 @@ TEST(TextureLibrary, EveryPictureHasContentOnATransparentGround) {
     ASSERT_GT(img->height, 0);
     ASSERT_EQ(img->rgba.size(), static_cast<size_t>(img->width) * img->height * 4);
     if (e.name == "white") continue;
+    if (e.name.starts_with("ad_")) continue;  // ad creatives are opaque pictures (ad_creatives_test)
     size_t opaque = 0, clear = 0, n = static_cast<size_t>(img->width) * img->height;
     for (size_t i = 0; i < n; ++i) {
       uint8_t a = img->rgba[i * 4 + 3];

@@ -25,7 +25,7 @@ void AdPageControls::OnGUI() {
   World& w = World::require();
   const char* title = n->page() == PageKind::Interstitial    ? "Advertisement"
                       : n->page() == PageKind::RewardedVideo ? "Rewarded video"
-                                                             : "Consent";
+                                                             : "";  // the dialog's own title says it
   GUI::Box(Rect{0, 0, static_cast<float>(w.screen.width), static_cast<float>(w.screen.height)}, title);
 }
 

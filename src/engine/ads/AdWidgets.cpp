@@ -187,8 +187,9 @@ void HouseAdNetwork::refreshBanners(World& w) {
     image(w, card, "AdCardImage", r, Color::white(), cr->texture);
     // Short slots carry one line; tall ones the headline over the picture's lower edge.
     float line = std::min(r.height * 0.5f, 56.0f * sy);
-    text(w, card, "AdCardHeadline", {r.x + 8 * sx, r.y + r.height - line - 4 * sy, r.width - 16 * sx, line}, cr->headline,
-         std::max(12, static_cast<int>(line * 0.6f)), TextAnchor::MiddleLeft);
+    image(w, card, "AdCardStrip", {r.x, r.y + r.height - line, r.width, line}, {0, 0, 0, 0.55f});
+    text(w, card, "AdCardHeadline", {r.x + 8 * sx, r.y + r.height - line, r.width - 16 * sx, line}, cr->headline,
+         std::max(12, static_cast<int>(line * 0.42f)), TextAnchor::MiddleLeft);
     text(w, card, "AdCardBadge", {r.x + r.width - 56 * sx, r.y + 2 * sy, 52 * sx, 26 * sy}, "Ad",
          std::max(12, static_cast<int>(22 * sy)), TextAnchor::MiddleRight, {1, 0.85f, 0.3f, 1});
     cards_[b.adUnit] = Card{lookOf(b, w), card};

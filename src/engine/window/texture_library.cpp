@@ -7,6 +7,7 @@
 
 #include "engine/window/hud_textures.h"
 #include "engine/window/image_canvas.h"
+#include "engine/window/textures_ads.h"
 
 namespace engine::window {
 
@@ -208,6 +209,8 @@ const std::vector<TextureEntry>& TextureTable() {
     std::vector<TextureEntry> t = table;
     const std::vector<TextureEntry>& hud = HudTextureTable();
     t.insert(t.end(), hud.begin(), hud.end());
+    const std::vector<TextureEntry>& ads = AdTextureTable();
+    t.insert(t.end(), ads.begin(), ads.end());
     return t;
   }();
   return all;
