@@ -87,7 +87,7 @@ void PlayerController::OnGUI() {
     if (flight && flight->WeaponControl) flight->WeaponControl->SwitchWeapon();
   if (engine::GUI::Button({20, 300, 200, 40}, std::string("Simple Control ") + (SimpleControl ? "True" : "False")))
     if (flight) SimpleControl = !SimpleControl;
-  engine::GUI::Label({20, 350, 500, 40}, "Drag the left half to steer, hold the right half to fire.");
+  engine::GUI::Label({20, 350, 500, 40}, "Steer: drag the left half, arrows or WASD. Fire: hold the right half or Space.");
 }
 
 void PlayerController::Shoot() {
