@@ -97,6 +97,28 @@ TEST(SceneLoader, PrefabInstancesTakeTheTreeAndOverrideFields) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 2u);
 }
 
+// Overrides match the template's children, each once; siblings of one name listed in the data are
+// objects of their own (two buttons that call the same operation, say).
+TEST(SceneLoader, SameNamedChildrenAreSeparateObjectsUnlessTheyOverrideTheTemplate) {
+  AssetDir dir;
+  dir.write("prefabs/Pair.json", R"({"name":"Pair","children":[{"name":"Gun","components":[{"type":"Holder","fields":{"Count":1}}]}]})");
+  TestWorld t;
+  t.world.scenes().setAssetDir(dir.root.string());
+  t.load(R"({"objects":[
+    {"name":"Panel","children":[{"name":"Rewards","components":[{"type":"Holder","fields":{"Count":0}}]},
+                                {"name":"Rewards","components":[{"type":"Holder","fields":{"Count":1}}]}]},
+    {"name":"P","prefab":"Pair","children":[{"name":"Gun","components":[{"type":"Holder","fields":{"Speed":2}}]},
+                                            {"name":"Gun","components":[{"type":"Holder","fields":{"Count":7}}]}]}]})");
+  auto counts = [&](const char* parent) {
+    std::vector<int> out;
+    for (Transform* c : t.find(parent)->transform().children()) out.push_back(c->gameObject().GetComponent<Holder>()->Count);
+    return out;
+  };
+  EXPECT_EQ(counts("Panel"), (std::vector<int>{0, 1}));
+  EXPECT_EQ(counts("P"), (std::vector<int>{1, 7}));
+  EXPECT_FLOAT_EQ(t.find("P")->transform().GetChild(0)->gameObject().GetComponent<Holder>()->Speed, 2);
+}
+
 TEST(SceneLoader, BadDataGivesOneLineWithFileJsonPathAndExpectation) {
   struct Case {
     const char* json;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -312,14 +313,24 @@ static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl
   if (node.contains("children")) {
     const json& kids = node["children"];
     if (!kids.is_array()) throw SceneError(file, path + "/children", "expected an array of objects");
+    // Only children that came from a template can be overridden, each once: same-named siblings
+    // listed here are separate objects.
+    std::vector<Transform*> fromTemplate;
+    for (int c = 0; c < g.transform().childCount(); ++c) fromTemplate.push_back(g.transform().GetChild(c));
     for (size_t i = 0; i < kids.size(); ++i) {
       const json& k = kids[i];
       std::string kp = path + "/children/" + std::to_string(i);
       checkKeys(k, kObjectKeys, file, kp, "an object");
       // A child named like one of the template's children overrides it.
       GameObject* existing = nullptr;
-      if (!k.contains("prefab") && k.contains("name") && k["name"].is_string())
-        if (Transform* t = g.transform().Find(k["name"].get<std::string>())) existing = &t->gameObject();
+      if (!k.contains("prefab") && k.contains("name") && k["name"].is_string()) {
+        const std::string name = k["name"].get<std::string>();
+        auto it = std::find_if(fromTemplate.begin(), fromTemplate.end(), [&](Transform* t) { return t->gameObject().name == name; });
+        if (it != fromTemplate.end()) {
+          existing = &(*it)->gameObject();
+          fromTemplate.erase(it);
+        }
+      }
       buildNode(loader, world, impl, k, file, kp, &g.transform(), asTemplate, fileRoot, existing);
     }
   }
