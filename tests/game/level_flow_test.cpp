@@ -6,6 +6,7 @@
 #include "game/GameScenes.h"
 #include "weapons/DamagePack.h"
 #include "weapons/MissionStatus.h"
+#include "weapons/WeaponLauncher.h"
 
 namespace {
 
@@ -232,6 +233,10 @@ TEST(LevelFlow, EachAircraftFliesWithHitPointsMatchingItsHealthBar) {
     }
     EXPECT_EQ(gc.PlayerInitailHealth, 1000 * (aircraft + 1));
     EXPECT_EQ(jet(s, aircraft).GetComponent<CorvaneKit::FlightSystem>()->HP, gc.PlayerInitailHealth);
+    // The start anchor carries the aircraft, so its weapons name the jet, not the anchor, as the
+    // shooter: kills are credited to whoever carries the player marker.
+    for (auto* launcher : jet(s, aircraft).GetComponentsInChildren<TolmWeaponSystem::WeaponLauncher>())
+      EXPECT_EQ(launcher->Owner.get(), &jet(s, aircraft)) << launcher->gameObject().name;
   }
 }
 

@@ -69,6 +69,28 @@ class ScriptedLoop : public ::testing::Test {
   std::string output;
 };
 
+// Agree, Play, Select, Continue, Play level, Start; the bot wins the first level; Next.
+TEST_F(ScriptedLoop, FirstLevelWonByTheBotPaysAndNextOpensTheLevelSelect) {
+  const std::string loop = script("loop_complete.jsonl");
+  nlohmann::json r = play(loop, 260, "--bot chase");
+  const auto& prefs = r["prefs"];
+  EXPECT_EQ(prefs.value("Level", 0), 1);
+  EXPECT_EQ(prefs.value("Coins", 0), 50);
+  EXPECT_EQ(prefs.value("TotalKills", 0), 1);
+  EXPECT_EQ(prefs.value("weapon0", 0), 1);
+  EXPECT_EQ(prefs.value("Gotolevels", -1), 0);
+  EXPECT_EQ(r["scene"], "menu");
+  EXPECT_EQ(r["ui"].value("Title", ""), "SELECT LEVEL");
+  EXPECT_EQ(r["ui"].value("Label", ""), "2") << "the level card shows the next level";
+
+  // The same run, stopped on the complete panel instead of pressing Next.
+  fs::remove_all(dir / "data");
+  nlohmann::json done = play(without(loop, "Next"), 260, "--bot chase");
+  EXPECT_EQ(done["scene"], "level");
+  EXPECT_EQ(done["ui"].value("Title", ""), "MISSION COMPLETE");
+  EXPECT_EQ(done["ui"].value("Result", "").rfind("Enemies Killed : 1", 0), 0u) << done["ui"].dump();
+}
+
 TEST_F(ScriptedLoop, BuyingTheSecondAircraftAtItsPriceFliesItNext) {
   ASSERT_EQ(corvane("prefs set Coins 1500"), 0) << output;
   nlohmann::json r = play(script("loop_buy.jsonl"), 20);
