@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "ads/AdManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -279,8 +280,13 @@ void GameController::Next() {
   loadMenu();
 }
 
-// The advertising manager is not in the build yet; these are where the mission asks for ads.
-void GameController::showInterstitial() {}
-void GameController::showRewardedVideo() {}
+// The run's advertising manager, from the menu scene; without one (a level started on its own)
+// there are no ads and the flow goes on as if none were ready.
+void GameController::showInterstitial() {
+  if (AdManager::_Instance) AdManager::_Instance->ShowInterstitial();
+}
+void GameController::showRewardedVideo() {
+  if (AdManager::_Instance) AdManager::_Instance->showRewardedVideo();
+}
 
 CORVANE_COMPONENT(GameController)

@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
+#include "ads/AdManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -325,8 +326,13 @@ void MenuManager::SelectLevel(int) { PlayLevel(); }
 
 void MenuManager::Loadscene() { engine::SceneManager::LoadScene(1); }
 
-// The advertising manager is not in the build yet; these are where the menu asks for ads.
-void MenuManager::showInterstitial() {}
-void MenuManager::showRewardedVideo() {}
+// The run's advertising manager, from the menu scene; without one (a level started on its own)
+// there are no ads and the flow goes on as if none were ready.
+void MenuManager::showInterstitial() {
+  if (AdManager::_Instance) AdManager::_Instance->ShowInterstitial();
+}
+void MenuManager::showRewardedVideo() {
+  if (AdManager::_Instance) AdManager::_Instance->showRewardedVideo();
+}
 
 CORVANE_COMPONENT(MenuManager)

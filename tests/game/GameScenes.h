@@ -3,6 +3,10 @@
 // the few ways tests reach into them (panels by index, buttons by name, saved keys).
 #include <string>
 
+#include <memory>
+
+#include "engine/ads/HouseAdNetwork.h"
+#include "engine/ads/NetworkSettings.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
@@ -15,7 +19,14 @@ namespace game_test {
 
 class GameScenes : public testing_support::TestWorld {
  public:
-  GameScenes() { world.random.seed_(7); }
+  /// The run's house-ad network as the game sets it up: the asset folder's settings, seeded.
+  GameScenes() {
+    world.random.seed_(7);
+    auto network = std::make_unique<engine::ads::HouseAdNetwork>();
+    network->configure(engine::ads::NetworkSettings::load(world.scenes().assetDir() + "/ads/network.json"));
+    network->seed(7);
+    world.setAds(std::move(network));
+  }
 
   int pref(const std::string& key, int def = 0) { return world.prefs().getInt(key, def); }
   void setPref(const std::string& key, int v) { world.prefs().setInt(key, v); }

@@ -28,8 +28,9 @@ TEST(Menu, FirstStartShowsThePrivacyPromptAndAnEmptyProgress) {
   EXPECT_EQ(s.pref("weapon0"), 1);
 
   // The prompt covers the menu: its buttons take no taps until it is answered.
-  EXPECT_TRUE(s.press("Play"));
-  EXPECT_TRUE(s.shown(m, 0));
+  EXPECT_FALSE(s.press("Play"));
+  s.world.input().click({640, 720 - 236});  // where Play lies under the prompt's backdrop
+  s.frames(1);
   EXPECT_FALSE(s.shown(m, 1));
   ASSERT_TRUE(s.press("DisAgreePrivacypolicy"));
   EXPECT_FALSE(s.shown(m, 6));
@@ -172,33 +173,44 @@ TEST(Menu, SoundAndMusicToggleTheirObjectsAndTheImage) {
   EXPECT_FALSE(s.menuManager().Musicobj->activeSelf()) << "the setting holds at the next menu start";
 }
 
-TEST(Menu, RewardedOffersPayOnceWhenTheVideoPays) {
+// With the run's house-ad network: the video reports itself shown (reward 1) as it starts and again
+// when watched to the end; the menu pays once per wait and leaves the later 1 in the store.
+TEST(Menu, RewardedOffersPayOnceThroughTheAdNetwork) {
   GameScenes s;
   s.setPref("privacypolicy", 1);
   s.setPref("Coins", 20);
   MenuManager& m = s.menu();
-  m.Rewards(0);
-  s.frames(2);
-  EXPECT_EQ(s.pref("Coins"), 20) << "no outcome yet";
-  s.setPref("reward", 1);
-  s.frames(3);
+  s.seconds(6);  // the SDK has started and loaded its first video
+  ASSERT_TRUE(s.press("VIDEO: +500 COINS"));
+  EXPECT_TRUE(m.Video);
+  EXPECT_EQ(m.Rewrd, 0);
+  s.seconds(0.5);
   EXPECT_EQ(s.pref("Coins"), 520);
   EXPECT_EQ(m.Coinstext->text, "520");
-  EXPECT_EQ(s.pref("reward"), 0);
+  EXPECT_FALSE(m.Video);
+  s.seconds(20);  // watched to the end: rewarded again, with nobody waiting
+  EXPECT_EQ(s.pref("Coins"), 520);
+  EXPECT_EQ(s.pref("reward"), 1) << "a value nobody waits for stays in the store";
+  ASSERT_TRUE(s.press("CloseAd"));
+  s.seconds(2);
 
-  m.Rewards(1);
-  s.setPref("reward", 1);
-  s.frames(1);
+  // The next wait takes the value left in the store at once.
+  ASSERT_TRUE(s.press("VIDEO: FREE LEVEL"));
   EXPECT_EQ(s.pref("Level"), 1);
   EXPECT_EQ(label(m, 0), "2");
   EXPECT_EQ(label(m, 1), "3");
   EXPECT_EQ(s.pref("Coins"), 520);
+}
 
+TEST(Menu, FailedVideoEndsTheWaitWithoutAReward) {
+  GameScenes s;
+  s.setPref("privacypolicy", 1);
+  MenuManager& m = s.menu();
   m.Rewards(0);
   s.setPref("reward", 2);
   s.frames(1);
   EXPECT_FALSE(m.Video);
-  EXPECT_EQ(s.pref("Coins"), 520);
+  EXPECT_EQ(s.pref("Coins"), 0);
   EXPECT_EQ(s.pref("reward"), 0);
 }
 

@@ -91,6 +91,22 @@ TEST_F(ScriptedLoop, FirstLevelWonByTheBotPaysAndNextOpensTheLevelSelect) {
   EXPECT_EQ(done["ui"].value("Result", "").rfind("Enemies Killed : 1", 0), 0u) << done["ui"].dump();
 }
 
+// Shot down at level 0 (a dive into the ground), the rewarded video watched to the end: the level
+// reloads. With no kills to carry it goes through the loading wait and the start button again (the
+// second Start press). Shot down again, skipped: the mission fails and pays for its kills.
+TEST_F(ScriptedLoop, SaveLifeWatchedReloadsTheLevelAndASkipFailsIt) {
+  nlohmann::json r = play(script("loop_savelife.jsonl"), 120);
+  EXPECT_EQ(r["scene"], "level");
+  EXPECT_EQ(r["stats"]["deaths_by_tag"].value("Player", 0), 2);
+  EXPECT_EQ(r["ads"]["rewards"].value("rewarded_video", 0), 1) << "watched to the end";
+  EXPECT_EQ(r["ui"].value("Title", ""), "MISSION FAILED");
+  EXPECT_EQ(r["ui"].value("Result", ""), "Enemies Killed : 0 \nTotal Coins : 0 \nTotal Enemies Killed : 0 \nTotal Coins : 0");
+  const auto& prefs = r["prefs"];
+  EXPECT_EQ(prefs.value("Level", 0), 0);
+  EXPECT_EQ(prefs.value("Enemykilled", -1), 0);
+  EXPECT_EQ(prefs.value("Coins", -1), 0);
+}
+
 TEST_F(ScriptedLoop, BuyingTheSecondAircraftAtItsPriceFliesItNext) {
   ASSERT_EQ(corvane("prefs set Coins 1500"), 0) << output;
   nlohmann::json r = play(script("loop_buy.jsonl"), 20);

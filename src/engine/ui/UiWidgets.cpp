@@ -50,11 +50,10 @@ std::vector<UIButton*> liveButtons(World& world) {
 }
 }  // namespace
 
-void dispatchClicks(World& world) {
-  const auto& clicks = world.input().overlayClicks();
-  if (clicks.empty()) return;
-  // Buttons and tap-taking images in drawing order; later ones draw on top, so they take the tap.
-  // While a full-screen ad holds the input, only the overlay's widgets take taps.
+namespace {
+/// Buttons and tap-taking images in drawing order (later ones draw on top, so they take the tap).
+/// While a full-screen ad holds the input, only the overlay's widgets take taps.
+std::vector<UIWidget*> tapTargets(World& world) {
   bool overlayOnly = world.input().suppressed();
   std::vector<UIWidget*> targets;
   for (GameObject* g : world.objects())
@@ -66,15 +65,24 @@ void dispatchClicks(World& world) {
         auto* img = dynamic_cast<UIImage*>(w);
         if ((b && b->interactable) || (img && img->raycastTarget)) targets.push_back(w);
       }
-  for (Vector2 p : clicks) {
-    Vector2 topLeft{p.x, static_cast<float>(world.screen.height) - p.y};
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-      if ((*it)->screenRect(world.screen.width, world.screen.height).Contains(topLeft)) {
-        if (auto* b = dynamic_cast<UIButton*>(*it)) b->Click();
-        break;
-      }
-    }
-  }
+  return targets;
+}
+
+/// The widget a tap at this screen point (top-left origin) reaches, or nullptr.
+UIWidget* topTargetAt(World& world, const std::vector<UIWidget*>& targets, Vector2 topLeft) {
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if ((*it)->screenRect(world.screen.width, world.screen.height).Contains(topLeft)) return *it;
+  return nullptr;
+}
+}  // namespace
+
+void dispatchClicks(World& world) {
+  const auto& clicks = world.input().overlayClicks();
+  if (clicks.empty()) return;
+  std::vector<UIWidget*> targets = tapTargets(world);
+  for (Vector2 p : clicks)
+    if (auto* b = dynamic_cast<UIButton*>(topTargetAt(world, targets, {p.x, static_cast<float>(world.screen.height) - p.y})))
+      b->Click();
 }
 
 bool clickButton(World& world, const std::string& objectName) {
@@ -88,12 +96,16 @@ bool clickButton(World& world, const std::string& objectName) {
 
 std::optional<Vector2> findPressable(World& world, const std::string& name) {
   std::vector<UIButton*> buttons = liveButtons(world);
+  std::vector<UIWidget*> targets = tapTargets(world);
   float h = static_cast<float>(world.screen.height);
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     UIButton* b = *it;
     if (b->gameObject().name != name && b->text != name) continue;
     Rect r = b->screenRect(world.screen.width, world.screen.height);
-    return Vector2{r.x + r.width / 2, h - (r.y + r.height / 2)};
+    Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    // A button under a modal backdrop or another button shows but cannot be pressed yet.
+    if (topTargetAt(world, targets, centre) != b) continue;
+    return Vector2{centre.x, h - centre.y};
   }
   if (world.input().suppressed()) return std::nullopt;  // the game's GUI lies beneath the ad
   const auto& cmds = world.gui().commands();
