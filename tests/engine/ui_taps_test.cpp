@@ -45,8 +45,11 @@ TEST(UiTaps, BackdropThatTakesTapsShieldsTheButtonsBelow) {
   t.frames(1);
   EXPECT_EQ(below->clicks(), 1);
 
+  // A script's press waits: the button shows but a tap on it would land on the backdrop.
   backdrop->raycastTarget = true;
-  modal->SetActive(false);  // a hidden modal shields nothing
+  EXPECT_FALSE(ui::findPressable(t.world, "Play"));
+  modal->SetActive(false);
+  EXPECT_TRUE(ui::findPressable(t.world, "Play"));  // a hidden modal shields nothing
   t.world.input().click(tapPoint(below->rect));
   t.frames(1);
   EXPECT_EQ(below->clicks(), 2);
