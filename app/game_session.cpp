@@ -16,6 +16,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/window/WindowApp.h"
 #include "flight/ChaseBot.h"
+#include "engine/window/browser_page.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool writeTo(const std::string& target, const std::string& text) {
 
 }  // namespace
 
-int RunGameSession(const CliOptions& o) {
+int RunGameSession(const CliOptions& o) noexcept {
   using clock = std::chrono::steady_clock;
   auto wallStart = clock::now();
 
@@ -124,6 +125,15 @@ int RunGameSession(const CliOptions& o) {
     }
   };
   engine::window::WindowStats stats;
+  auto buildReport = [&] {
+    engine::RunFigures f;
+    f.frames = frames;
+    f.physicsTicks = world.time.fixedStepCount;
+    f.gameTime = world.time.time;
+    f.wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
+    f.scene = world.scenes().active().name;
+    return engine::BuildReport(world, f);
+  };
   if (o.headless) {
     long long limit = o.seconds ? static_cast<long long>(*o.seconds * 60.0 + 0.5) : -1;
     while ((limit < 0 || frames < limit) && !world.app.quit) {
@@ -151,18 +161,22 @@ int RunGameSession(const CliOptions& o) {
       ++frames;
       return world.app.quit || (o.seconds && world.time.unscaledTime + 1e-9 >= *o.seconds);
     };
+    // A page in a browser reads the report while the game runs (it never exits by itself).
+    engine::window::browser::SetReportSource([&] {
+      nlohmann::json r = buildReport();
+      r["running"] = true;
+      r["time_scale"] = world.time.timeScale;
+      double seconds = std::chrono::duration<double>(clock::now() - wallStart).count();
+      r["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+      return r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    });
     exitCode = engine::window::run(world, cfg, hooks, stats);
+    engine::window::browser::SetReportSource(nullptr);  // it holds this function's locals
     if (exitCode != 0) return exitCode;
   }
 
-  if (!o.reportFile.empty()) {
-    engine::RunFigures f;
-    f.frames = frames;
-    f.physicsTicks = world.time.fixedStepCount;
-    f.gameTime = world.time.time;
-    f.wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
-    f.scene = world.scenes().active().name;
-    nlohmann::json report = engine::BuildReport(world, f);
+  if (!o.reportFile.empty() || engine::window::browser::InBrowser()) {
+    nlohmann::json report = buildReport();
     if (!o.headless) {
       report["fps"] = stats.fps;
       report["frame_ms"] = {{"p50", stats.frameMsP50}, {"p95", stats.frameMsP95}};
@@ -170,7 +184,12 @@ int RunGameSession(const CliOptions& o) {
     }
     // Keys and log lines may hold bytes that are not UTF-8; replace them rather than fail at exit.
     std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!writeTo(o.reportFile, text)) {
+    if (engine::window::browser::InBrowser()) {
+      report["running"] = false;
+      engine::window::browser::SetReportSource(
+          [final = report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)] { return final; });
+    }
+    if (!o.reportFile.empty() && !writeTo(o.reportFile, text)) {
       std::cerr << "corvane: cannot write the report to '" << o.reportFile << "'\n";
       return 2;
     }

@@ -3,7 +3,7 @@
 // except for the input it feeds in and the trail points it keeps for drawing.
 #include "engine/window/WindowApp.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/window/audio_bridge.h"
 #include "engine/window/audio_mixer.h"
+#include "engine/window/browser_frame.h"
+#include "engine/window/browser_page.h"
 #include "engine/window/gl_window.h"
 #include "engine/window/gpu_textures.h"
 #include "engine/window/gui_context.h"
@@ -68,7 +70,7 @@ bool probe() {
   return w.Create(o, nullptr);
 }
 
-int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) {
+int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) noexcept {
   // The device's back key arrives as a key event instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   GlWindow window;
@@ -110,6 +112,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   input.Open();
   if (!cfg.deterministic) input.StartAtRest(world.input());
   engine::Application::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+  browser::Attach(world);
 
   SceneDrawer scene(renderer);
   GuiPainter painter(gui, textures);
@@ -179,6 +182,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     last = frameStart;
     double dt = cfg.deterministic ? 1.0 / 60.0 : std::clamp(real, 0.0, 0.1);
     if (frames == 0 && !cfg.deterministic) dt = 1.0 / 60.0;
+    if (auto tilt = browser::MotionTilt()) input.SetSensorTilt(*tilt);
     input.Frame(world.input(), static_cast<float>(dt), window.Sdl());
     if (hooks.beforeFrame) hooks.beforeFrame(world.time.unscaledTime + dt);
 
@@ -212,8 +216,10 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     ++frames;
     frameMs.push_back(MsSince(frameStart));
     if (stop) break;
+    browser::HandOverFrame();
   }
 
+  browser::Detach();
   world.onRender = nullptr;
   audio.StopAll();
   mixer.Close();

@@ -37,8 +37,10 @@ struct WindowStats {
 
 /// Runs until the window closes or the hooks stop it; returns the process exit code (1, with a
 /// line on stderr, when no window or GL context can be had). Without `screenshotAt` a requested
-/// screenshot is the run's last frame.
-int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats);
+/// screenshot is the run's last frame. In a browser each frame is handed back to the browser from
+/// inside this call, which needs every call on the way down from main to be noexcept (an exception
+/// escaping it ends the program either way).
+int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) noexcept;
 /// Whether a window and GL context can be had here (no display → false).
 bool probe();
 /// Records the generated textures' pixel sizes and the sounds' lengths with the engine's asset

@@ -5,7 +5,7 @@
 namespace engine::window {
 
 const char* GlslVersionLine() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+  return GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\n";
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // that ES lacks).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/window/gl_window.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include <cstring>
 
@@ -27,12 +27,19 @@ bool GlWindow::Create(const WindowOptions& o, std::string* error) {
     Destroy();
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  gles_ = true;  // a browser canvas offers WebGL2, which is GLES 3.0
+  // The window loop hands each frame to the browser itself (browser::HandOverFrame); SDL's own
+  // wait inside the swap would be a second one, on a timer instead of the display.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#else
   gles_ = o.gles;
+#endif
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
-  if (!o.gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
+  if (!gles_) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -47,11 +54,11 @@ bool GlWindow::Create(const WindowOptions& o, std::string* error) {
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) return fail("cannot open a window");
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return fail(o.gles ? "cannot create a GLES 3.0 context" : "cannot create an OpenGL 3.3 core context");
+  if (!context_) return fail(gles_ ? "cannot create a GLES 3.0 (WebGL2) context" : "cannot create an OpenGL 3.3 core context");
   if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("cannot make the GL context current");
   // Mesa may hand back a newer version than asked; anything older than what we asked is unusable.
-  if (epoxy_gl_version() < 30 || (!o.gles && epoxy_gl_version() < 33)) {
-    if (error) *error = "the GL context is older than " + std::string(o.gles ? "GLES 3.0" : "OpenGL 3.3");
+  if (GlVersion() < 30 || (!gles_ && GlVersion() < 33)) {
+    if (error) *error = "the GL context is older than " + std::string(gles_ ? "GLES 3.0" : "OpenGL 3.3");
     Destroy();
     return false;
   }
@@ -83,12 +90,16 @@ void GlWindow::Swap() {
 }
 
 void GlWindow::SetVsync(bool on) {
+#ifdef __EMSCRIPTEN__
+  (void)on;  // the browser paces frames itself, one per animation frame
+#else
   // Adaptive vsync first where it exists (fewer stalls when a frame runs late), then plain.
   if (!on) {
     SDL_GL_SetSwapInterval(0);
   } else if (SDL_GL_SetSwapInterval(-1) != 0) {
     SDL_GL_SetSwapInterval(1);
   }
+#endif
 }
 
 }  // namespace engine::window

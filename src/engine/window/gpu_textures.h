@@ -2,7 +2,7 @@
 // draws them by their GL name; sizes are the images' pixel sizes.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include <string>
 #include <string_view>

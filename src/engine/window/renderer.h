@@ -5,7 +5,7 @@
 // instances outside the view frustum are skipped.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include <string>
 #include <string_view>

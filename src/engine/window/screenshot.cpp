@@ -1,6 +1,6 @@
 #include "engine/window/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 #include <stb/stb_image_write.h>
 
 #include <cstring>

@@ -74,6 +74,8 @@ class SdlInput {
   static engine::Vector2 FromNormalized(float x, float y, const ViewMetrics& vm);
 
   engine::Vector3 VirtualTilt() const { return tilt_; }
+  /// A reading from a sensor SDL does not know (a browser's motion events), in g, screen frame.
+  void SetSensorTilt(engine::Vector3 g) { sensorTilt_ = g; }
   bool HasAccelerometer() const { return accel_ != nullptr; }
 
  private:

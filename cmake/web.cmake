@@ -1,0 +1,60 @@
+# The browser build (emscripten): the libraries come from CORVANE_WEB_PREFIX, where tools/web.sh
+# installs SDL2, Bullet, SQLite and Dear ImGui built from Debian's source packages, and the game
+# becomes a page (corvane.html, .js, .wasm, and .data with the assets and the font).
+set(CORVANE_WEB_PREFIX "" CACHE PATH "Libraries built for the browser (tools/web.sh)")
+set(CORVANE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "Font packed into the page")
+if(NOT EXISTS "${CORVANE_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "CORVANE_WEB_PREFIX ('${CORVANE_WEB_PREFIX}') holds no browser libraries; build with tools/web.sh")
+endif()
+set(_web "${CORVANE_WEB_PREFIX}")
+
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
+
+# Scene errors are C++ exceptions caught by the engine; the browser build must catch them too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# The frame hand-off suspends the program inside a call; with exception handling on, calls from
+# this file would go through JavaScript trampolines that cannot be suspended. It throws nothing.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/src/engine/window/browser_frame.cpp" PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+
+set(BULLET_INCLUDE_DIRS "${_web}/include/bullet")
+set(BULLET_LIBRARIES "${_web}/lib/libBulletDynamics.a" "${_web}/lib/libBulletCollision.a" "${_web}/lib/libLinearMath.a")
+
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${_web}/lib/libsqlite3.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${_web}/include")
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_web}/include")
+
+# WebGL2 stands in for OpenGL/libepoxy; ImGui's SDL2 and OpenGL3 backends are inside libimgui.a.
+add_library(corvane_window_deps INTERFACE)
+target_include_directories(corvane_window_deps SYSTEM INTERFACE "${_web}/include" "${_web}/include/imgui")
+target_link_libraries(corvane_window_deps INTERFACE "${_web}/lib/libimgui.a" "${_web}/lib/libSDL2.a")
+target_link_options(corvane_window_deps INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
+# Inside the page the assets live in the packed file system.
+set(CORVANE_ASSET_DIR "/assets")
+
+# Makes `target` a page: build-web/corvane.html with its .js, .wasm and .data.
+function(corvane_web_page target)
+  set(page "${CMAKE_SOURCE_DIR}/src/engine/window/web")
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sMINIFY_HTML=0
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    # The game's loop stays a loop: each frame waits for the browser's next animation frame. Only
+    # the direct calls down to that wait are instrumented.
+    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536
+    -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # SDL2's Web Audio backend calls these runtime helpers from its inline JavaScript.
+    # (names in a file: their "$" would not survive the shell).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-sdl-runtime.json"
+    "-sEXPORTED_FUNCTIONS=_main,_corvane_page_report,_corvane_page_hidden"
+    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
+    # SHELL: keeps each option with its value (CMake would merge repeated options).
+    "SHELL:--shell-file ${page}/shell.html"
+    "SHELL:--pre-js ${page}/page.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${CORVANE_WEB_FONT}@/assets/fonts/DejaVuSans.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/page.js")
+endfunction()

@@ -1,0 +1,35 @@
+// The page around the game when it runs in a browser (the frame hand-off is in browser_frame.h): a
+// hidden tab pauses the game (time scale 0, audio suspended)
+// as a phone does when the app goes to the background; the motion sensor is the accelerometer; and
+// scripts on the page read the game's report through corvane.report(). Outside a browser every call
+// does nothing, so the window mode runs the same code on both.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::window::browser {
+
+/// True in the browser build.
+bool InBrowser();
+
+/// Follows the tab's visibility (pausing `world` while hidden) and the motion sensor until Detach.
+void Attach(World& world);
+void Detach();
+
+/// The motion sensor's latest reading in g, pointing the way gravity pulls, turned into the screen's
+/// frame; empty until the device has reported one.
+std::optional<engine::Vector3> MotionTilt();
+
+/// What corvane.report() returns on the page: a JSON text built on each call. An empty function
+/// makes the page report nothing ("{}").
+void SetReportSource(std::function<std::string()> source);
+
+}  // namespace engine::window::browser
