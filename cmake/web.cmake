@@ -12,6 +12,8 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 
 # Scene errors are C++ exceptions caught by the engine; the browser build must catch them too.
 add_compile_options(-fexceptions)
+# emscripten 3.1.6's libc++ keeps coroutines under std::experimental (see web-compat/coroutine).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The frame hand-off suspends the program inside a call; with exception handling on, calls from
 # this file would go through JavaScript trampolines that cannot be suspended. It throws nothing.

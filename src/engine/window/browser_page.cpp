@@ -1,17 +1,27 @@
 #include "engine/window/browser_page.h"
 
 #include "engine/core/World.h"
+#include "engine/window/sdl_input.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
-
-#include <SDL2/SDL.h>
-
-#include "engine/window/sdl_input.h"
 #endif
 
 namespace engine::window::browser {
+
+SDL_DisplayOrientation OrientationForAngle(int degrees) {
+  switch (((degrees % 360) + 360) % 360) {
+    case 90: return SDL_ORIENTATION_LANDSCAPE;  // turned counter-clockwise: the right side is up
+    case 180: return SDL_ORIENTATION_PORTRAIT_FLIPPED;
+    case 270: return SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+    default: return SDL_ORIENTATION_PORTRAIT;
+  }
+}
+
+engine::Vector3 TiltFromMotion(engine::Vector3 reaction, int screenAngle) {
+  return SdlInput::ToScreenFrame(-reaction / SDL_STANDARD_GRAVITY, OrientationForAngle(screenAngle));
+}
 
 #ifdef __EMSCRIPTEN__
 
@@ -42,15 +52,6 @@ EM_JS(int, ScreenAngle, (), {
   return typeof window.orientation === "number" ? window.orientation : 0;
 });
 
-SDL_DisplayOrientation Orientation() {
-  switch (((ScreenAngle() % 360) + 360) % 360) {
-    case 90: return SDL_ORIENTATION_LANDSCAPE;
-    case 180: return SDL_ORIENTATION_PORTRAIT_FLIPPED;
-    case 270: return SDL_ORIENTATION_LANDSCAPE_FLIPPED;
-    default: return SDL_ORIENTATION_PORTRAIT;
-  }
-}
-
 void SetHidden(bool hidden) {
   Page& p = ThePage();
   if (hidden == p.hidden || !p.world) return;
@@ -73,12 +74,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
   if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
-  // The page reports m/s² of the reaction to gravity (+y when held upright, as SDL's sensors do);
-  // the engine wants g, pointing the way gravity pulls.
-  engine::Vector3 device{static_cast<float>(-e->accelerationIncludingGravityX),
-                         static_cast<float>(-e->accelerationIncludingGravityY),
-                         static_cast<float>(-e->accelerationIncludingGravityZ)};
-  ThePage().tilt = SdlInput::ToScreenFrame(device / SDL_STANDARD_GRAVITY, Orientation());
+  engine::Vector3 reaction{static_cast<float>(e->accelerationIncludingGravityX),
+                           static_cast<float>(e->accelerationIncludingGravityY),
+                           static_cast<float>(e->accelerationIncludingGravityZ)};
+  ThePage().tilt = TiltFromMotion(reaction, ScreenAngle());
   return EM_FALSE;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -27,6 +29,13 @@ void Detach();
 /// The motion sensor's latest reading in g, pointing the way gravity pulls, turned into the screen's
 /// frame; empty until the device has reported one.
 std::optional<engine::Vector3> MotionTilt();
+
+/// The page's screen rotation (screen.orientation.angle, degrees clockwise from the device's natural
+/// portrait) in SDL's terms.
+SDL_DisplayOrientation OrientationForAngle(int degrees);
+/// A motion event's acceleration including gravity (m/s², the reaction to gravity: +y held upright)
+/// as the engine's tilt: g, pointing the way gravity pulls, in the frame of the screen as turned.
+engine::Vector3 TiltFromMotion(engine::Vector3 reaction, int screenAngle);
 
 /// What corvane.report() returns on the page: a JSON text built on each call. An empty function
 /// makes the page report nothing ("{}").
