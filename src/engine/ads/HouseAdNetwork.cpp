@@ -350,7 +350,11 @@ void HouseAdNetwork::deliver(World& world) {
   for (const Event& e : events) {
     // By copy: a handler may add or remove listeners.
     auto list = listeners_;
-    for (auto& [id, entry] : list) {
+    for (auto& item : list) {
+      // Named, not a structured binding: the lambda below captures it (the browser build's
+      // compiler cannot capture bindings).
+      const auto& id = item.first;
+      auto& entry = item.second;
       if (entry.first != e.kind) continue;
       if (std::none_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == id; })) continue;
       try {

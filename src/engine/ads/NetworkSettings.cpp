@@ -1,6 +1,8 @@
 #include "engine/ads/NetworkSettings.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -83,9 +85,14 @@ void NetworkSettings::override(const std::string& spec) {
     auto eq = part.find('=');
     if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--ads: expected key=value, got '" + part + "'");
     std::string key = part.substr(0, eq), text = part.substr(eq + 1);
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+    // strtod rather than from_chars: the browser build's standard library has no floating-point
+    // from_chars. Like from_chars, no leading blanks or '+' and the whole text must be the number.
+    char* end = nullptr;
+    errno = 0;
+    double v = text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+'
+                   ? 0
+                   : std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE)
       throw std::invalid_argument("--ads: " + key + ": '" + text + "' is not a number");
     bool known = false;
     try {
