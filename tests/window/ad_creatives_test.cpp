@@ -23,4 +23,11 @@ TEST(AdCreatives, EveryHouseCreativeHasAnOpaquePicture) {
     EXPECT_EQ(clear, 0) << c.texture;   // drawn untinted over the backdrop: no holes
     EXPECT_GT(kinds, 100) << c.texture;  // a picture, not a flat fill
   }
+  // Start-up records sizes from the table's hints without painting: they must be the truth.
+  for (const engine::window::TextureEntry& e : engine::window::TextureTable())
+    if (e.width > 0) {
+      const engine::window::Image* img = engine::window::FindImage(e.name);
+      EXPECT_EQ(img->width, e.width) << e.name;
+      EXPECT_EQ(img->height, e.height) << e.name;
+    }
 }

@@ -55,7 +55,8 @@ ViewMetrics Metrics(const GlWindow& w) {
 
 void registerAssetInfo() {
   for (const TextureEntry& e : TextureTable())
-    if (const Image* img = FindImage(e.name)) engine::Texture::setSize(std::string(e.name), img->width, img->height);
+    if (e.width > 0) engine::Texture::setSize(std::string(e.name), e.width, e.height);
+    else if (const Image* img = FindImage(e.name)) engine::Texture::setSize(std::string(e.name), img->width, img->height);
   for (const SoundEntry& e : SoundTable())
     if (const SoundClip* c = FindSound(e.name)) engine::AudioClip::setLength(std::string(e.name), c->Seconds());
 }

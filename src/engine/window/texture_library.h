@@ -23,6 +23,9 @@ using ImageGenerator = Image (*)();
 struct TextureEntry {
   std::string_view name;
   ImageGenerator generate;
+  /// Known size of a large picture, so start-up can record it without painting it (0 = paint).
+  int width = 0;
+  int height = 0;
 };
 
 // "crosshair", "crosshair_in", "lock_frame", "lock_frame_locked", "target_marker",

@@ -113,10 +113,11 @@ Image LevelArctic() {
 
 const std::vector<TextureEntry>& AdTextureTable() {
   static const std::vector<TextureEntry> table = {
-      {"ad_brand", Brand},
-      {"ad_jet", HangarJet},
-      {"ad_level_canyon", LevelCanyon},
-      {"ad_level_arctic", LevelArctic},
+      // Painted when first drawn, not at every start (they take a few hundred milliseconds).
+      {"ad_brand", Brand, kW, kH},
+      {"ad_jet", HangarJet, kW, kH},
+      {"ad_level_canyon", LevelCanyon, kW, kH},
+      {"ad_level_arctic", LevelArctic, kW, kH},
   };
   return table;
 }
