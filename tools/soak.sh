@@ -16,7 +16,7 @@ start=$(date +%s)
 # that fills, resident memory climbs for reasons of its own. A 4 MB quarantine fills within the
 # first minute, so the figures follow the game's memory. heap_kb is what the game holds.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=4} UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  build-soak/bench/soak_dogfight --minutes "$minutes" --seed "$seed" | tee "$out"
+  build-soak/soak/soak_dogfight --minutes "$minutes" --seed "$seed" | tee "$out"
 echo "soak: $(( $(date +%s) - start )) s wall"
 # Column 3 is the resident set in kB; minute 1 is the reference.
 awk -F, 'NR == 2 { ref = $3 } NR > 2 { if ($3 > ref * 1.10 || $3 < ref * 0.90) bad = bad " minute " $1 "=" $3 }
