@@ -91,5 +91,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  // What the engine logged over the run, so a line repeated every restart is visible.
+  for (const auto& [line, count] : world.log.counts()) std::fprintf(stderr, "log %dx: %s\n", count, line.c_str());
   return 0;
 }

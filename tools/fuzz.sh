@@ -23,10 +23,16 @@ if ! command -v clang++-14 >/dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/l
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq clang-14 libclang-rt-14-dev
 fi
 
-CC=clang-14 CXX=clang++-14 BUILD_TYPE=RelWithDebInfo tools/build.sh build-fuzz -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
-  >build-fuzz-setup.log 2>&1 || { tail -30 build-fuzz-setup.log; exit 1; }
-cmake --build build-fuzz --target "fuzz_$target" >/dev/null
+# Only the target is built: the rest of the tree (window, executable) is not needed here.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd .. && pwd)}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+{ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
+    "${launcher[@]}" && cmake --build build-fuzz --target "fuzz_$target"; } >build-fuzz-setup.log 2>&1 ||
+  { tail -30 build-fuzz-setup.log; exit 1; }
 
 corpus=build-fuzz/corpus/$target
 seeds=build-fuzz/seeds/$target
