@@ -81,10 +81,7 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--unpaced") o.unpaced = true;
     else if (a == "--verbose") o.verbose = true;
-    else if (a == "--scene") {
-      o.scene = value();
-      o.sceneIsDefault = false;
-    }
+    else if (a == "--scene") o.scene = value();
     else if (a == "--seconds") o.seconds = parseSeconds(a, value());
     else if (a == "--seed") o.seed = parseSeed(value());
     else if (a == "--data-dir") o.dataDir = value();

@@ -12,7 +12,6 @@ struct CliOptions {
   bool unpaced = false;
   bool verbose = false;
   std::string scene = "0";
-  bool sceneIsDefault = true;
   std::optional<double> seconds;
   std::optional<unsigned long long> seed;
   std::string dataDir;
