@@ -60,9 +60,26 @@ Renderer::~Renderer() { Shutdown(); }
 bool Renderer::Init(std::string* error) {
   Shutdown();
   if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!meshLightsProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragmentLights, error)) return false;
   if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
-  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &skyIbo_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+  {
+    std::vector<uint16_t> idx;
+    const int cols = shaders::kSkyColumns, rows = shaders::kSkyRows, stride = cols + 1;
+    static_assert((shaders::kSkyColumns + 1) * (shaders::kSkyRows + 1) <= 65536);
+    idx.reserve(static_cast<size_t>(cols) * rows * 6);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        const auto at = [&](int dc, int dr) { return static_cast<uint16_t>((r + dr) * stride + c + dc); };
+        for (uint16_t i : {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)}) idx.push_back(i);
+      }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
   glGenBuffers(1, &fxIbo_);
@@ -89,11 +106,13 @@ void Renderer::Shutdown() {
   }
   meshes_.clear();
   libraryIds_.clear();
-  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &skyIbo_);
   glDeleteVertexArrays(1, &fxVao_);
   glDeleteBuffers(1, &fxVbo_);
   glDeleteBuffers(1, &fxIbo_);
   meshProgram_.Destroy();
+  meshLightsProgram_.Destroy();
   skyProgram_.Destroy();
   fxProgram_.Destroy();
   ready_ = false;
@@ -206,18 +225,13 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
   glUniform3f(skyProgram_.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
   glUniform1f(skyProgram_.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
   glUniform1f(skyProgram_.Uniform("u_stars"), s.stars);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glUniform2f(skyProgram_.Uniform("u_grid"), shaders::kSkyColumns, shaders::kSkyRows);
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, shaders::kSkyColumns * shaders::kSkyRows * 6, GL_UNSIGNED_SHORT, nullptr);
   ++stats_.drawCalls;
 }
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // see gfx_math.h: clockwise is the front in this left-handed world
-  const GlProgram& p = meshProgram_;
+void Renderer::SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Mat4& viewProj) {
   glUseProgram(p.Id());
   glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
   const Vec3 cam = list.camera.position;
@@ -229,35 +243,71 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   glUniform3f(p.Uniform("u_ambientSky"), list.sun.ambientSky.r, list.sun.ambientSky.g, list.sun.ambientSky.b);
   glUniform3f(p.Uniform("u_ambientGround"), list.sun.ambientGround.r, list.sun.ambientGround.g,
               list.sun.ambientGround.b);
-  int n = std::min<int>(static_cast<int>(list.lights.size()), shaders::kMaxPointLights);
-  float posRange[shaders::kMaxPointLights * 4] = {}, colors[shaders::kMaxPointLights * 3] = {};
-  for (int i = 0; i < n; ++i) {
-    const PointLight& l = list.lights[i];
-    posRange[i * 4 + 0] = l.position.x;
-    posRange[i * 4 + 1] = l.position.y;
-    posRange[i * 4 + 2] = l.position.z;
-    posRange[i * 4 + 3] = l.range;
-    colors[i * 3 + 0] = l.color.r * l.intensity;
-    colors[i * 3 + 1] = l.color.g * l.intensity;
-    colors[i * 3 + 2] = l.color.b * l.intensity;
-  }
-  glUniform1i(p.Uniform("u_lightCount"), n);
-  glUniform4fv(p.Uniform("u_lightPosRange"), shaders::kMaxPointLights, posRange);
-  glUniform3fv(p.Uniform("u_lightColor"), shaders::kMaxPointLights, colors);
   SetFogUniforms(p, list.fog);
+}
 
-  const GLint uModel = p.Uniform("u_model"), uNormal = p.Uniform("u_normalMatrix");
-  const GLint uTint = p.Uniform("u_tint"), uEmissive = p.Uniform("u_emissive");
-  const GLint uFacets = p.Uniform("u_shaderFacets");
+Renderer::MeshUniforms Renderer::MeshUniformsOf(const GlProgram& p) {
+  return {p.Id(),
+          p.Uniform("u_model"),
+          p.Uniform("u_normalMatrix"),
+          p.Uniform("u_tint"),
+          p.Uniform("u_emissive"),
+          p.Uniform("u_shaderFacets"),
+          p.Uniform("u_lightCount"),
+          p.Uniform("u_lightPosRange"),
+          p.Uniform("u_lightColor")};
+}
+
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // see gfx_math.h: clockwise is the front in this left-handed world
+  const Vec3 cam = list.camera.position;
+  SetMeshFrameUniforms(meshLightsProgram_, list, viewProj);
+  SetMeshFrameUniforms(meshProgram_, list, viewProj);
+  const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), withLights = MeshUniformsOf(meshLightsProgram_);
+  GLuint current = meshProgram_.Id();
+  const int lightCount = std::min<int>(static_cast<int>(list.lights.size()), shaders::kMaxPointLights);
+
   const Frustum frustum(viewProj);
   auto draw = [&](const MeshInstance& inst, const GpuMesh& g) {
+    // Only the lights whose range reaches the mesh's bounding sphere: most meshes take the
+    // cheaper sun-only shader.
+    const Vec3 center = inst.model.TransformPoint(g.center);
+    const float radius = g.radius * MaxScale(inst.model);
+    float posRange[shaders::kMaxPointLights * 4], colors[shaders::kMaxPointLights * 3];
+    int n = 0;
+    if (inst.emissive < 1.0f)
+      for (int i = 0; i < lightCount; ++i) {
+        const PointLight& l = list.lights[i];
+        const float reach = radius + l.range;
+        const Vec3 d = l.position - center;
+        if (l.range <= 0 || Dot(d, d) > reach * reach) continue;
+        posRange[n * 4 + 0] = l.position.x;
+        posRange[n * 4 + 1] = l.position.y;
+        posRange[n * 4 + 2] = l.position.z;
+        posRange[n * 4 + 3] = l.range;
+        colors[n * 3 + 0] = l.color.r * l.intensity;
+        colors[n * 3 + 1] = l.color.g * l.intensity;
+        colors[n * 3 + 2] = l.color.b * l.intensity;
+        ++n;
+      }
+    const MeshUniforms& u = n > 0 ? withLights : sunOnly;
+    if (current != u.program) glUseProgram(current = u.program);
+    if (n > 0) {
+      glUniform1i(u.lightCount, n);
+      glUniform4fv(u.lightPosRange, n, posRange);
+      glUniform3fv(u.lightColor, n, colors);
+    }
     float nm[9];
     NormalMatrix(inst.model, nm);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, inst.model.m);
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
-    glUniform4f(uTint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
-    glUniform1f(uEmissive, inst.emissive);
-    glUniform1f(uFacets, g.shaderFacets ? 1.0f : 0.0f);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, inst.model.m);
+    glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+    glUniform4f(u.tint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
+    glUniform1f(u.emissive, inst.emissive);
+    glUniform1f(u.facets, g.shaderFacets ? 1.0f : 0.0f);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -297,7 +347,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh));
   if (list.camera.clearWithSky) {
     DrawSky(list, viewProj);
-    glUseProgram(p.Id());
+    glUseProgram(current);
     glEnable(GL_CULL_FACE);
   }
   if (blended_.empty()) return;

@@ -1,7 +1,7 @@
 // The OpenGL 3.3 core / GLES 3.0 renderer: draws a DrawList into the current framebuffer.
 //
 // Order of a frame: clear, opaque meshes near to far, the sky where they left the far plane
-// uncovered, blended meshes far to near, alpha-blended ribbons and particles, additive ones. Mesh
+// uncovered (a grid, shaded per vertex), blended meshes far to near, alpha-blended ribbons and particles, additive ones. Mesh
 // instances outside the view frustum are skipped.
 #pragma once
 
@@ -57,14 +57,21 @@ class Renderer {
     float radius = 0;
     bool shaderFacets = false;
   };
+  // Per-draw uniform locations of one mesh program, looked up once a frame.
+  struct MeshUniforms {
+    GLuint program;
+    GLint model, normal, tint, emissive, facets, lightCount, lightPosRange, lightColor;
+  };
+  static MeshUniforms MeshUniformsOf(const GlProgram& p);
+  void SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Mat4& viewProj);
   void DrawSky(const DrawList& list, const Mat4& viewProj);
   void DrawMeshes(const DrawList& list, const Mat4& viewProj);
   void DrawFx(const DrawList& list, const Mat4& viewProj);
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
 
   bool ready_ = false;
-  GlProgram meshProgram_, skyProgram_, fxProgram_;
-  GLuint emptyVao_ = 0;
+  GlProgram meshProgram_, meshLightsProgram_, skyProgram_, fxProgram_;
+  GLuint skyVao_ = 0, skyIbo_ = 0;  // the sky grid: indices only, no vertex attributes
   GLuint fxVao_ = 0, fxVbo_ = 0, fxIbo_ = 0;
   std::unordered_map<MeshId, GpuMesh> meshes_;
   std::unordered_map<std::string, MeshId> libraryIds_;

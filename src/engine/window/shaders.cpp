@@ -14,6 +14,10 @@ namespace engine::window::shaders {
   "  return 1.0 - exp(-k * k);\n"                                                    \
   "}\n"
 
+// Software GL shades every pixel on the CPU, so whatever varies slowly across a triangle (fog,
+// the sun's half vector, the sky's gradient) is worked out per vertex and interpolated; the
+// fragment shaders keep only what must be exact per pixel (facet normals, the sun's highlight,
+// point lights on big triangles, the sun disc).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -21,52 +25,85 @@ layout(location = 2) in vec4 a_color;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_sunDir;
+uniform vec4 u_tint;
+uniform float u_emissive;
+)" CORVANE_FOG_GLSL R"(
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
+out vec3 v_half;
+out float v_fog;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
-  v_color = a_color;
+  v_color = a_color * u_tint;
+  vec3 toEye = u_cameraPos - world.xyz;
+  float dist = length(toEye);
+  v_half = normalize(toEye / max(dist, 0.0001) - u_sunDir);
+  v_fog = fogAmount(dist) * (1.0 - 0.7 * u_emissive);
   gl_Position = u_viewProj * world;
 }
 )";
 
-const char* const kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-uniform vec4 u_tint;
-uniform float u_emissive;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
+// The mesh fragment shader in two builds: the sun alone (most meshes, most frames) and the sun
+// with up to eight point lights; the renderer picks per mesh from the lights that reach it.
+#define CORVANE_MESH_FRAGMENT_HEAD                                                  \
+  "in vec3 v_world;\n"                                                              \
+  "in vec3 v_normal;\n"                                                             \
+  "in vec4 v_color;\n"                                                              \
+  "in vec3 v_half;\n"                                                               \
+  "in float v_fog;\n"                                                               \
+  "uniform float u_emissive;\n"                                                     \
+  "uniform vec3 u_sunDir;\n"                                                        \
+  "uniform vec3 u_sunColor;\n"                                                      \
+  "uniform vec3 u_ambientSky;\n"                                                    \
+  "uniform vec3 u_ambientGround;\n"                                                 \
+  "uniform vec3 u_cameraPos;\n"                                                     \
+  "uniform float u_shaderFacets;\n"                                                 \
+  "uniform vec3 u_fogColor;\n"                                                      \
+  "out vec4 fragColor;\n"                                                           \
+  "vec3 surfaceNormal() {\n"                                                        \
+  "  if (u_shaderFacets < 0.5) return normalize(v_normal);\n"                       \
+  /* The triangle's own plane from the screen-space change of position: flat facets  \
+     with shared vertices. Turned to face the viewer (back faces are culled). */    \
+  "  vec3 f = normalize(cross(dFdx(v_world), dFdy(v_world)));\n"                    \
+  "  return dot(f, u_cameraPos - v_world) < 0.0 ? -f : f;\n"                        \
+  "}\n"                                                                             \
+  "vec3 sunLight(vec3 n, out float specular) {\n"                                   \
+  "  float ndl = max(-dot(n, u_sunDir), 0.0);\n"                                    \
+  /* x^40 by squaring: a handful of multiplies instead of pow's exp2 and log2 */ \
+  "  float h = max(dot(n, normalize(v_half)), 0.0);\n"                            \
+  "  float h8 = h * h; h8 *= h8; h8 *= h8;\n"                                      \
+  "  float h32 = h8 * h8; h32 *= h32;\n"                                           \
+  "  specular = ndl > 0.0 ? h32 * h8 * 0.25 : 0.0;\n"                              \
+  "  return mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColor * ndl;\n" \
+  "}\n"                                                                             \
+  "vec4 finish(vec3 light, float specular) {\n"                                     \
+  "  vec3 base = v_color.rgb;\n"                                                    \
+  "  vec3 c = mix(base * light + u_sunColor * specular, base, u_emissive);\n"       \
+  "  return vec4(mix(c, u_fogColor, v_fog), v_color.a);\n"                          \
+  "}\n"
+
+const char* const kMeshFragment = CORVANE_MESH_FRAGMENT_HEAD R"(
+void main() {
+  vec3 n = surfaceNormal();
+  float specular;
+  vec3 light = sunLight(n, specular);
+  fragColor = finish(light, specular);
+}
+)";
+
+const char* const kMeshFragmentLights = CORVANE_MESH_FRAGMENT_HEAD R"(
 uniform int u_lightCount;
 uniform vec4 u_lightPosRange[8];
 uniform vec3 u_lightColor[8];
-uniform vec3 u_cameraPos;
-uniform float u_shaderFacets;
-)" CORVANE_FOG_GLSL R"(
-out vec4 fragColor;
 void main() {
-  vec3 n = normalize(v_normal);
-  if (u_shaderFacets > 0.5) {
-    // The triangle's own plane from the screen-space change of position: flat facets with
-    // shared vertices. Turned to face the viewer (back faces are culled).
-    vec3 f = normalize(cross(dFdx(v_world), dFdy(v_world)));
-    n = dot(f, u_cameraPos - v_world) < 0.0 ? -f : f;
-  }
-  vec3 base = v_color.rgb * u_tint.rgb;
-  vec3 toEye = u_cameraPos - v_world;
-  float dist = length(toEye);
-  vec3 e = toEye / max(dist, 0.0001);
-  vec3 l = -u_sunDir;
-  vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-  float ndl = max(dot(n, l), 0.0);
-  light += u_sunColor * ndl;
-  float specular = ndl > 0.0 ? pow(max(dot(n, normalize(l + e)), 0.0), 40.0) * 0.25 : 0.0;
+  vec3 n = surfaceNormal();
+  float specular;
+  vec3 light = sunLight(n, specular);
   for (int i = 0; i < 8; ++i) {
     if (i >= u_lightCount) break;
     vec3 d = u_lightPosRange[i].xyz - v_world;
@@ -74,46 +111,65 @@ void main() {
     float att = clamp(1.0 - r / max(u_lightPosRange[i].w, 0.001), 0.0, 1.0);
     light += u_lightColor[i] * (att * att) * max(dot(n, d / max(r, 0.0001)), 0.0);
   }
-  vec3 lit = base * light + u_sunColor * specular;
-  vec3 c = mix(lit, base, u_emissive);
-  c = mix(c, u_fogColor, fogAmount(dist) * (1.0 - 0.7 * u_emissive));
-  fragColor = vec4(c, v_color.a * u_tint.a);
+  fragColor = finish(light, specular);
 }
 )";
 
-// A full-screen triangle at the far plane; the view ray of each pixel comes from the inverse
-// view-projection at the corners, which interpolates exactly across the far plane.
-const char* const kSkyVertex = R"(
+#undef CORVANE_MESH_FRAGMENT_HEAD
+
+// A grid of kSkyColumns x kSkyRows cells over the screen at the far plane, drawn from an index
+// buffer alone (the vertex id is the grid point), so each point is shaded once. The view ray of each vertex comes from the inverse view-projection,
+// which is exact across the far plane; the gradient and the sun's glow are worked out per vertex,
+// except in a thin band at the horizon, where the gradient bends too sharply to interpolate.
+#define CORVANE_SKY_GLSL                                                           \
+  "uniform vec3 u_top;\n"                                                          \
+  "uniform vec3 u_horizon;\n"                                                      \
+  "uniform vec3 u_ground;\n"                                                       \
+  "uniform vec3 u_sunDir;\n"                                                       \
+  "uniform vec3 u_sunColor;\n"                                                     \
+  "uniform float u_sunDisc;\n"                                                     \
+  "vec3 skyGradient(float y) {\n"                                                  \
+  "  if (y >= 0.0) return mix(u_horizon, u_top, pow(y, 0.55));\n"                  \
+  /* Below the horizon the haze stays the horizon's (fog) colour near it, so a fogged \
+     terrain edge meets the sky without a band, and darkens to the ground colour only \
+     looking well down. */                                                         \
+  "  return mix(u_horizon, u_ground, smoothstep(0.0, 0.5, -y));\n"                 \
+  "}\n"
+
+const char* const kSkyVertex = CORVANE_SKY_GLSL R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
+uniform vec2 u_grid;
+out vec3 v_gradient;
+out vec3 v_glow;
 out vec3 v_dir;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  // Indexed: the vertex id is the grid point, row by row, (columns + 1) points a row.
+  float points = u_grid.x + 1.0;
+  float id = float(gl_VertexID);
+  vec2 at = vec2(mod(id, points), floor(id / points));
+  vec2 p = at / u_grid * 2.0 - 1.0;
   vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
   v_dir = far.xyz / far.w - u_cameraPos;
+  vec3 d = normalize(v_dir);
+  v_gradient = skyGradient(d.y);
+  v_glow = u_sunColor * u_sunDisc * pow(max(dot(d, -u_sunDir), 0.0), 12.0) * 0.18;
   gl_Position = vec4(p, 1.0, 1.0);  // depth 1: the far plane, behind everything drawn
 }
 )";
 
-const char* const kSkyFragment = R"(
+const char* const kSkyFragment = CORVANE_SKY_GLSL R"(
+in vec3 v_gradient;
+in vec3 v_glow;
 in vec3 v_dir;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform float u_sunDisc;
 uniform float u_stars;
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(v_dir);
-  vec3 c;
-  if (d.y >= 0.0) c = mix(u_horizon, u_top, pow(d.y, 0.55));
-  // Below the horizon the haze stays the horizon's (fog) colour near it, so a fogged terrain edge
-  // meets the sky without a band, and darkens to the ground colour only looking well down.
-  else c = mix(u_horizon, u_ground, smoothstep(0.0, 0.5, -d.y));
-  float s = max(dot(d, -u_sunDir), 0.0);
-  c += u_sunColor * u_sunDisc * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.18);
+  vec3 d = v_dir * inversesqrt(dot(v_dir, v_dir));
+  vec3 c = (d.y > -0.04 && d.y < 0.08 ? skyGradient(d.y) : v_gradient) + v_glow;
+  // The disc is a fraction of a degree wide: exact per pixel, and only near the sun.
+  float s = dot(d, -u_sunDir);
+  if (u_sunDisc > 0.5 && s > 0.99) c += u_sunColor * pow(s, 900.0) * 2.0;
   if (u_stars > 0.0) {
     // Stars fixed to directions: one chance in about seventy per cell of a grid over the sphere.
     vec3 g = d * 260.0;
@@ -126,19 +182,22 @@ void main() {
 }
 )";
 
+#undef CORVANE_SKY_GLSL
+
 const char* const kFxVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec3 a_uvShape;
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraPos;
+)" CORVANE_FOG_GLSL R"(
 out vec4 v_color;
 out vec3 v_uvShape;
-out float v_dist;
+out float v_fog;
 void main() {
   v_color = a_color;
   v_uvShape = a_uvShape;
-  v_dist = length(a_position - u_cameraPos);
+  v_fog = fogAmount(length(a_position - u_cameraPos));
   gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
@@ -146,9 +205,9 @@ void main() {
 const char* const kFxFragment = R"(
 in vec4 v_color;
 in vec3 v_uvShape;
-in float v_dist;
+in float v_fog;
 uniform float u_additive;
-)" CORVANE_FOG_GLSL R"(
+uniform vec3 u_fogColor;
 out vec4 fragColor;
 void main() {
   float a = v_color.a;
@@ -160,7 +219,7 @@ void main() {
   } else if (shape > 0.5) {
     a *= 1.0 - v_uvShape.y * v_uvShape.y;
   }
-  float f = fogAmount(v_dist);
+  float f = v_fog;
   vec3 c = v_color.rgb;
   if (u_additive > 0.5) a *= 1.0 - f;
   else c = mix(c, u_fogColor, f);

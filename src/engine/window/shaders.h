@@ -1,16 +1,20 @@
-// GLSL bodies of the renderer's three programs (mesh, sky, effects). See gl_program.h for the
+// GLSL bodies of the renderer's programs (mesh, mesh with point lights, sky, effects). See gl_program.h for the
 // version header and the ES 3.00 rule.
 #pragma once
 
 namespace engine::window::shaders {
 
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+extern const char* const kMeshFragment;        // lit by the sun
+extern const char* const kMeshFragmentLights;  // the sun and up to kMaxPointLights
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kFxVertex;
 extern const char* const kFxFragment;
 
 constexpr int kMaxPointLights = 8;
+// The sky grid: fine enough that its per-vertex gradient matches a per-pixel one.
+constexpr int kSkyColumns = 64;
+constexpr int kSkyRows = 36;
 
 }  // namespace engine::window::shaders
