@@ -72,6 +72,27 @@ TEST_F(RenderSmoke, CubeInFrontOfTheSkyAndCulling) {
   EXPECT_EQ(renderer_.LibraryMesh("no_such_mesh"), 0u);
 }
 
+TEST_F(RenderSmoke, PointLightsLightOnlyTheMeshesTheyReach) {
+  // Two cubes side by side, the sun behind them (their faces get only ambient light); a green
+  // light in front of the left one, whose range stops well short of the right one.
+  DrawList d = CubeScene();
+  d.sun.direction = {0, 0, -1};
+  d.meshes[0].tint = {1, 1, 1, 1};
+  d.meshes[0].model = Mat4::Translation({-1.5f, 0, 0});
+  MeshInstance right = d.meshes[0];
+  right.model = Mat4::Translation({1.5f, 0, 0});
+  d.meshes.push_back(right);
+  renderer_.Render(d, kW, kH);
+  std::vector<uint8_t> unlit = ReadPixelsTopDown(kW, kH);
+  d.lights.push_back({{-1.5f, 0, -1.5f}, {0, 1, 0, 1}, 2.0f, 2.5f});
+  renderer_.Render(d, kW, kH);
+  std::vector<uint8_t> lit = ReadPixelsTopDown(kW, kH);
+  const int leftX = kW / 2 - kW / 5, rightX = kW / 2 + kW / 5;
+  EXPECT_GT(PixelAt(lit, leftX, kH / 2)[1], PixelAt(unlit, leftX, kH / 2)[1] + 60) << "the light reaches the left cube";
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(PixelAt(lit, rightX, kH / 2)[c], PixelAt(unlit, rightX, kH / 2)[c]) << "channel " << c;
+}
+
 TEST_F(RenderSmoke, FogHidesFarMeshesAndAdditiveParticlesBrighten) {
   DrawList d = CubeScene();
   d.meshes[0].model = Mat4::Translation({0, 0, 3000}) * Mat4::Scaling({1200, 1200, 1200});
