@@ -18,6 +18,7 @@
 #include "engine/window/audio_mixer.h"
 #include "engine/window/browser_frame.h"
 #include "engine/window/browser_page.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/gl_window.h"
 #include "engine/window/gpu_textures.h"
 #include "engine/window/gui_context.h"
@@ -148,10 +149,12 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     }
     engine::Camera::setCurrent(nullptr);
     audio.Update(world, listenerPos, listenerRight);
-    glFinish();  // software GL draws on the CPU: finishing here makes the time split honest
+    // No glFinish here: software GL would then rasterise the scene and the GUI as two passes over
+    // the framebuffer. The drawing itself happens at the swap, which counts as render time.
     renderInFrame = MsSince(t0);
   };
 
+  FramePacer pacer(DisplayHz(window.Sdl()), window.VsyncTaken(), !cfg.unpaced);
   auto runStart = Clock::now();
   auto last = runStart;
   bool quit = false;
@@ -203,7 +206,6 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     gui.BeginFrame();
     painter.Draw(world, pixelScale, pointer);
     gui.EndFrame();
-    glFinish();
     guiTotal += MsSince(guiStart);
 
     if (!stats.screenshotSaved && !cfg.screenshotFile.empty() && cfg.screenshotAt &&
@@ -214,6 +216,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     auto swapStart = Clock::now();
     window.Swap();
     renderTotal += MsSince(swapStart);
+    pacer.AfterSwap();
     ++frames;
     frameMs.push_back(MsSince(frameStart));
     if (stop) break;

@@ -89,17 +89,20 @@ void GlWindow::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
 
-void GlWindow::SetVsync(bool on) {
+bool GlWindow::SetVsync(bool on) {
 #ifdef __EMSCRIPTEN__
   (void)on;  // the browser paces frames itself, one per animation frame
+  vsync_ = true;
 #else
   // Adaptive vsync first where it exists (fewer stalls when a frame runs late), then plain.
   if (!on) {
     SDL_GL_SetSwapInterval(0);
-  } else if (SDL_GL_SetSwapInterval(-1) != 0) {
-    SDL_GL_SetSwapInterval(1);
+    vsync_ = false;
+  } else {
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   }
 #endif
+  return vsync_;
 }
 
 }  // namespace engine::window

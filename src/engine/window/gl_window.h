@@ -53,13 +53,16 @@ class GlWindow {
   // Size in window coordinates (what SDL mouse events report).
   void WindowSize(int* w, int* h) const;
   void Swap();
-  void SetVsync(bool on);
+  // True when the driver took the swap interval; some refuse it (Xvfb), so pacing falls to us.
+  bool SetVsync(bool on);
+  bool VsyncTaken() const { return vsync_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoInit_ = false;
   bool gles_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace engine::window
