@@ -26,10 +26,10 @@ struct Net {
   testing_support::TestWorld tw;
   HouseAdNetwork* net;
   std::vector<std::string> seen;
-  explicit Net(const std::string& spec = "") {
+  explicit Net(const std::string& overrides = "") {
     auto n = std::make_unique<HouseAdNetwork>();
     NetworkSettings s;
-    if (!spec.empty()) s.override(spec);
+    if (!overrides.empty()) s.override(overrides);
     n->configure(s);
     net = n.get();
     tw.world.setAds(std::move(n));
@@ -57,13 +57,13 @@ TEST(NetworkSettings, OverridesAndFilesAreCheckedWithClearErrors) {
       {"gdpr=3", "--ads: gdpr must be 1"},             {"speed=1", "--ads: unknown setting 'speed'"},
       {"fill=abc", "--ads: fill: 'abc' is not a number"}, {"fill", "--ads: expected key=value"},
       {"", "--ads: expected key=value"},               {"latency=-1", "--ads: latency must not be negative"}};
-  for (auto& [spec, message] : bad) {
+  for (auto& [overrides, message] : bad) {
     try {
       NetworkSettings t;
-      t.override(spec);
-      ADD_FAILURE() << spec;
+      t.override(overrides);
+      ADD_FAILURE() << overrides;
     } catch (const std::invalid_argument& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << spec << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << overrides << ": " << e.what();
     }
   }
   fs::path dir = fs::temp_directory_path() / ("adnet_" + std::to_string(::getpid()));

@@ -76,8 +76,8 @@ NetworkSettings NetworkSettings::load(const std::string& path) {
   return s;
 }
 
-void NetworkSettings::override(const std::string& spec) {
-  std::stringstream in(spec);
+void NetworkSettings::override(const std::string& overrides) {
+  std::stringstream in(overrides);
   std::string part;
   bool any = false;
   while (std::getline(in, part, ',')) {

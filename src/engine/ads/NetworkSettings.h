@@ -23,7 +23,7 @@ struct NetworkSettings {
   /// ("FILE: what was expected") on bad data.
   static NetworkSettings load(const std::string& path);
   /// Applies "key=value,key=value"; throws std::invalid_argument naming the bad part.
-  void override(const std::string& spec);
+  void override(const std::string& overrides);
 };
 
 }  // namespace engine::ads
