@@ -79,13 +79,13 @@ void PlayerController::touchController() {
 void PlayerController::OnGUI() {
   if (!ShowHowto) return;
   if (skin) engine::GUI::setSkin(*skin);
-  if (engine::GUI::Button({20, 150, 200, 40}, std::string("Gyroscope ") + (Acceleration ? "True" : "False")))
+  if (engine::GUI::Button({20, 150, 200, 40}, Acceleration ? "Gyroscope True" : "Gyroscope False"))
     Acceleration = !Acceleration;
   if (engine::GUI::Button({20, 200, 200, 40}, "Change View"))
     if (View) View->SwitchCameras();
   if (engine::GUI::Button({20, 250, 200, 40}, "Change Weapons"))
     if (flight && flight->WeaponControl) flight->WeaponControl->SwitchWeapon();
-  if (engine::GUI::Button({20, 300, 200, 40}, std::string("Simple Control ") + (SimpleControl ? "True" : "False")))
+  if (engine::GUI::Button({20, 300, 200, 40}, SimpleControl ? "Simple Control True" : "Simple Control False"))
     if (flight) SimpleControl = !SimpleControl;
   engine::GUI::Label({20, 350, 500, 40}, "Steer: drag the left half, arrows or WASD. Fire: hold the right half or Space.");
 }

@@ -81,7 +81,8 @@ void Indicator::DrawNavEnemy() {
   const Vector3 p = self.position();
   const Vector3 f = self.forward();
   for (size_t i = 0; i < TargetTag.size(); ++i) {
-    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(TargetTag[i])) {
+    engine::GameObject::FindGameObjectsWithTag(TargetTag[i], found_);
+    for (engine::GameObject* g : found_) {
       if (!engine::Ref<engine::GameObject>(g)) continue;
       const Vector3 to = g->transform().position() - p;
       if (Vector3::Dot(to.normalized(), f) < 0.7f) continue;

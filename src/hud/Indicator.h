@@ -55,6 +55,9 @@ class Indicator : public engine::Behaviour {
  protected:
   /// Top-left corner of a texture of the given size centred on the screen, shifted by `offset`.
   static engine::Vector2 centred(const engine::Texture& tex, engine::Vector2 offset);
+
+ private:
+  std::vector<engine::GameObject*> found_;  ///< tag search results, kept so searching allocates nothing
 };
 
 }  // namespace CorvaneKit

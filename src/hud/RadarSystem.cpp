@@ -81,8 +81,10 @@ void RadarSystem::OnGUI() {
   // so nothing drawn after the radar comes out rotated.
   const engine::Matrix4x4 saved = engine::GUI::matrix();
   if (MapRotation) engine::GUIUtility::RotateAroundPivot(-yaw, c);
-  for (size_t i = 0; i < EnemyTag.size(); ++i)
-    DrawNav(engine::GameObject::FindGameObjectsWithTag(EnemyTag[i]), Navtexture.at(i));
+  for (size_t i = 0; i < EnemyTag.size(); ++i) {
+    engine::GameObject::FindGameObjectsWithTag(EnemyTag[i], found_);
+    DrawNav(found_, Navtexture.at(i));
+  }
   if (NavBG) engine::GUI::DrawTexture({inposition.x, inposition.y, Size, Size}, NavBG);
   engine::GUIUtility::RotateAroundPivot(yaw, c);
   if (NavCompass) {

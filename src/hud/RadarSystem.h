@@ -51,6 +51,7 @@ class RadarSystem : public engine::Behaviour {
   void DrawNav(const std::vector<engine::GameObject*>& enemylists, const engine::Texture& navtexture);
 
   engine::Vector2 inposition;
+  std::vector<engine::GameObject*> found_;  ///< tag search results, kept so searching allocates nothing
 };
 
 }  // namespace Tolmcomponent

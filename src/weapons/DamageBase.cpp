@@ -24,7 +24,8 @@ void DamageBase::IgnoreSelf(engine::GameObject* owner) {
   if (engine::Collider* theirs = owner->GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(*mine, *theirs);
   if (!Owner) return;
   engine::GameObject& root = Owner->transform().root()->gameObject();
-  for (engine::Collider* c : root.GetComponentsInChildren<engine::Collider>())
+  root.GetComponentsInChildren<engine::Collider>(colliders_);
+  for (engine::Collider* c : colliders_)
     if (c != mine) engine::Physics::IgnoreCollision(*mine, *c);
 }
 

@@ -23,6 +23,9 @@ class DamageBase : public engine::Behaviour {
   /// Exempts this dealer's collider from contacts with `owner` and with the whole hierarchy of
   /// Owner's root, so a shot never hits the aircraft that fired it.
   void IgnoreSelf(engine::GameObject* owner);
+
+ private:
+  std::vector<engine::Collider*> colliders_;  ///< IgnoreSelf's search, kept: shots reuse dealers
 };
 
 }  // namespace TolmWeaponSystem

@@ -207,7 +207,8 @@ void WeaponLauncher::searchLock() {
   const engine::Vector3 forward = transform().forward();
   const bool timerReady = timetolockcount + TimeToLock < now;
   for (const std::string& tag : TargetTag) {
-    std::vector<engine::GameObject*> found = engine::GameObject::FindGameObjectsWithTag(tag);
+    engine::GameObject::FindGameObjectsWithTag(tag, found_);
+    const std::vector<engine::GameObject*>& found = found_;
     if (found.empty()) continue;
     if (AimObject && AimObject->tag() == tag) {
       // What the crosshair sits on wins without a cone test.
@@ -300,7 +301,8 @@ void WeaponLauncher::OnGUI() {
     const engine::Vector3 pos = transform().position();
     const engine::Vector3 forward = transform().forward();
     for (const std::string& tag : TargetTag) {
-      for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag)) {
+      engine::GameObject::FindGameObjectsWithTag(tag, found_);
+      for (engine::GameObject* g : found_) {
         if (!g || g->destroyPending()) continue;
         const engine::Vector3 to = g->transform().position() - pos;
         if (engine::Vector3::Dot(to.normalized(), forward) >= AimDirection && to.magnitude() < DistanceLock)

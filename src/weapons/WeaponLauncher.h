@@ -90,6 +90,7 @@ class WeaponLauncher : public WeaponBase {
   engine::Ref<engine::GameObject> crosshair;
   engine::Vector2 crosshairPos;
   int currentOuter = 0;
+  std::vector<engine::GameObject*> found_;  ///< tag search results, kept so searching allocates nothing
 };
 
 }  // namespace TolmWeaponSystem

@@ -58,12 +58,15 @@ bool GameObject::dispatch(std::string_view n, std::type_index arg, const void* v
   auto& byTag = world_->messageStats()[std::string(n)];
   if (++byTag[tag_] == 1) world_->messageFirstTimes()[std::string(n)][tag_] = world_->time.time;
   if (!activeInHierarchy_) return false;
-  // Handlers may add components; walk a snapshot.
-  std::vector<Component*> targets;
-  targets.reserve(components_.size());
-  for (auto& c : components_) targets.push_back(c.get());
+  // Handlers may add components; walk a snapshot, kept on the world's stack (a handler may send
+  // messages of its own, which stack above this one's entries).
+  std::vector<Component*>& stack = world_->componentStack();
+  const size_t base = stack.size();
+  for (auto& c : components_) stack.push_back(c.get());
+  const size_t end = stack.size();
   bool received = false;
-  for (Component* c : targets) {
+  for (size_t i = base; i < end; ++i) {
+    Component* c = stack[i];
     const ComponentType* t = c->type();
     if (!t || c->destroyPending()) continue;
     if (const HandlerInfo* h = t->handler(n, arg)) {
@@ -71,6 +74,7 @@ bool GameObject::dispatch(std::string_view n, std::type_index arg, const void* v
       world_->guard(*c, n, [&] { h->call(*c, value); });
     }
   }
+  stack.resize(base);
   if (!received && opt == SendMessageOptions::RequireReceiver)
     world_->log.write("SendMessage " + std::string(n) + " has no receiver!");
   return received;
@@ -80,6 +84,10 @@ GameObject* GameObject::Find(std::string_view nameOrPath) { return World::requir
 GameObject* GameObject::FindWithTag(std::string_view tag) { return World::require().FindWithTag(tag); }
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   return World::require().FindGameObjectsWithTag(tag);
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+  World::require().FindGameObjectsWithTag(tag, out);
 }
 
 }  // namespace engine

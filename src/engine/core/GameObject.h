@@ -84,6 +84,18 @@ class GameObject : public Object {
     collectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same two searches into a vector the caller keeps (cleared first): no allocation once warm.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    collectInChildren<T>(out, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -105,6 +117,8 @@ class GameObject : public Object {
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  /// Into a vector the caller keeps (cleared first): no allocation once it has grown.
+  static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
   uint64_t creationIndex() const { return creationIndex_; }
   bool destroyPending() const { return destroyPending_; }

@@ -4,10 +4,16 @@
 // and starts it with StartCoroutine(setDestrying(t)). The engine owns the frame; deactivating the
 // behaviour's object destroys it, which is how waits are cancelled.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+/// Coroutine frames come from free lists kept per size: a pooled shot starts its lifetime routine
+/// on every spawn, and a recycled frame costs no heap allocation.
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* frame, std::size_t size) noexcept;
 
 /// Wait in game time (stops while the time scale is 0).
 struct WaitForSeconds {
@@ -31,6 +37,9 @@ class Routine {
     double until = 0;         ///< game or real time at which to resume
     long long afterFrame = 0; ///< for NextFrame: resume once the frame count is past this
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return allocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { freeRoutineFrame(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -144,7 +144,10 @@ void World::frame(double realDelta) {
   }
   flushDestroyed();
   retired_.clear();
-  if (!keepAudioEvents) takeAudioEvents();
+  if (!keepAudioEvents) {  // nobody plays them: count and drop, keeping the list's storage
+    audioEventsTotal += audioEvents.size();
+    audioEvents.clear();
+  }
   scenes_->processPendingLoad();
   ++time.frameCount;
 }
@@ -249,8 +252,10 @@ bool World::stepRoutine(Behaviour& b, Routine::Handle h) {
 }
 
 void World::runRoutinesAndInvokes() {
-  // Delayed calls that are due, in the order they fall due.
-  std::vector<Invoke> due;
+  // Delayed calls that are due, in the order they fall due. The list is kept between frames so a
+  // repeating call costs no allocation.
+  std::vector<Invoke>& due = dueScratch_;
+  due.clear();
   for (auto it = invokes_.begin(); it != invokes_.end();) {
     if (it->due <= time.time + kTimeEpsilon) {
       due.push_back(std::move(*it));
@@ -272,28 +277,39 @@ void World::runRoutinesAndInvokes() {
       invokes_.push_back(std::move(inv));
     }
   }
+  due.clear();
 
-  // Routines whose wait is over.
-  std::vector<Ref<Behaviour>> owners = withRoutines_;
-  for (auto& ref : owners) {
+  // Routines whose wait is over. Owners that start their first routine during this pass are
+  // appended to the list and wait for the next frame, as do routines started during it.
+  auto ready = [this](const Routine::Handle& h) {
+    const auto& p = h.promise();
+    switch (p.kind) {
+      case Routine::WaitKind::GameTime: return time.time + kTimeEpsilon >= p.until;
+      case Routine::WaitKind::RealTime: return time.unscaledTime + kTimeEpsilon >= p.until;
+      case Routine::WaitKind::NextFrame: return time.frameCount > p.afterFrame;
+      case Routine::WaitKind::None: return true;
+    }
+    return true;
+  };
+  const size_t owners = withRoutines_.size();
+  for (size_t i = 0; i < owners; ++i) {
+    Ref<Behaviour> ref = withRoutines_[i];  // a copy: stepping may grow the list
     Behaviour* b = ref.get();
     if (!b) continue;
-    std::vector<uint64_t> ids;
-    for (auto& s : b->routines_) ids.push_back(s.id);
+    // Most frames every routine is still waiting: look before taking the ids.
+    bool any = false;
+    for (auto& slot : b->routines_) any = any || ready(slot.routine.handle());
+    if (!any) continue;
+    // By id, because a step may start or stop routines of the same behaviour.
+    std::vector<uint64_t>& ids = routineIdScratch_;
+    ids.clear();
+    for (auto& slot : b->routines_) ids.push_back(slot.id);
     for (uint64_t id : ids) {
       if (!ref) break;
       auto it = std::find_if(b->routines_.begin(), b->routines_.end(), [id](auto& s) { return s.id == id; });
       if (it == b->routines_.end()) continue;
       Routine::Handle h = it->routine.handle();
-      auto& p = h.promise();
-      bool ready = false;
-      switch (p.kind) {
-        case Routine::WaitKind::GameTime: ready = time.time + kTimeEpsilon >= p.until; break;
-        case Routine::WaitKind::RealTime: ready = time.unscaledTime + kTimeEpsilon >= p.until; break;
-        case Routine::WaitKind::NextFrame: ready = time.frameCount > p.afterFrame; break;
-        case Routine::WaitKind::None: ready = true; break;
-      }
-      if (!ready) continue;
+      if (!ready(h)) continue;
       if (!stepRoutine(*b, h)) {
         std::erase_if(b->routines_, [id](auto& s) { return s.id == id; });
       }
@@ -344,10 +360,14 @@ void World::refreshActive(GameObject& g) {
   }
   // Components: creation hooks the first time, then enable/disable to match the flags. A hook may
   // change the object again; each step re-reads the state.
-  std::vector<Component*> comps;
-  for (auto& c : g.components_) comps.push_back(c.get());
+  // The component and child lists are copied (hooks may add to them) onto stacks kept by the
+  // world: a hook may activate other objects, which lands here again above this call's entries.
+  const size_t compBase = componentScratch_.size();
+  for (auto& c : g.components_) componentScratch_.push_back(c.get());
+  const size_t compEnd = componentScratch_.size();
   if (now) {
-    for (Component* c : comps) {
+    for (size_t i = compBase; i < compEnd; ++i) {
+      Component* c = componentScratch_[i];
       auto* b = dynamic_cast<Behaviour*>(c);
       if (b && !b->awoken_ && g.activeInHierarchy_) {
         b->awoken_ = true;
@@ -368,7 +388,8 @@ void World::refreshActive(GameObject& g) {
       }
     }
   } else {
-    for (Component* c : comps) {
+    for (size_t i = compBase; i < compEnd; ++i) {
+      Component* c = componentScratch_[i];
       auto* b = dynamic_cast<Behaviour*>(c);
       if (c->engineEnabled_) {
         c->engineEnabled_ = false;
@@ -379,9 +400,13 @@ void World::refreshActive(GameObject& g) {
       if (b && was) b->StopAllCoroutines();
     }
   }
+  componentScratch_.resize(compBase);
   // Children follow; each one's own flags decide its transitions.
-  std::vector<Transform*> kids = g.transform_.children_;
-  for (Transform* ch : kids) refreshActive(*ch->owner_);
+  const size_t kidBase = childScratch_.size();
+  childScratch_.insert(childScratch_.end(), g.transform_.children_.begin(), g.transform_.children_.end());
+  const size_t kidEnd = childScratch_.size();
+  for (size_t i = kidBase; i < kidEnd; ++i) refreshActive(*childScratch_[i]->owner_);
+  childScratch_.resize(kidBase);
 }
 
 void World::addToScene(GameObject& root) { addToScene(std::vector<GameObject*>{&root}); }
@@ -698,15 +723,20 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return out;
-  for (GameObject* g : it->second)
-    if (g->activeInHierarchy_ && !g->destroyPending_) out.push_back(g);
+  FindGameObjectsWithTag(tag, out);
   return out;
 }
 
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  for (GameObject* g : it->second)
+    if (g->activeInHierarchy_ && !g->destroyPending_) out.push_back(g);
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-  auto it = byTag_.find(std::string(tag));
+  auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
   for (GameObject* g : it->second)
     if (g->activeInHierarchy_ && !g->destroyPending_) return g;

@@ -95,7 +95,13 @@ class World {
 
   const std::vector<GameObject*>& objects() const { return objects_; }
   GameObject* Find(std::string_view nameOrPath) const;
+  /// Engine internal: a stack of component lists that activation and messages walk, reused so
+  /// neither allocates once warm. Users push above the current top and pop back to it.
+  std::vector<Component*>& componentStack() { return componentScratch_; }
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// The same search into `out` (cleared first), so a caller that keeps the vector searches every
+  /// frame without allocating.
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* FindWithTag(std::string_view tag) const;
   /// First component of a type on an active object, in creation order.
   template <class T>
@@ -189,7 +195,12 @@ class World {
   std::vector<GameObject*> objects_;                ///< scene objects in creation order
   /// Scene objects by tag, each list in creation order: tag searches run every frame in many
   /// behaviours and must not walk the whole scene.
-  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  // Looked up by string_view without building a string (transparent hash and equality).
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
   void indexTag(GameObject& g);
   void unindexTag(GameObject& g, const std::string& tag);
   std::vector<std::unique_ptr<GameObject>> templates_;
@@ -208,6 +219,11 @@ class World {
   };
   std::vector<Invoke> invokes_;
   uint64_t invokeOrder_ = 0;
+  // Storage reused from frame to frame, so play allocates nothing once warm.
+  std::vector<Invoke> dueScratch_;
+  std::vector<uint64_t> routineIdScratch_;
+  std::vector<Component*> componentScratch_;  ///< refreshActive's and messages' stack of component lists
+  std::vector<Transform*> childScratch_;      ///< refreshActive's stack of child lists
 
   struct DelayedDestroy {
     Ref<GameObject> obj;

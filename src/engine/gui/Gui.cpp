@@ -5,6 +5,9 @@
 namespace engine {
 
 void GuiRecorder::begin(int, int, std::vector<Vector2> clicksTopLeft) {
+  // Last pass's commands become spares, last first, so the next pass takes them back in the same
+  // order and a steady GUI refills the same strings: recording allocates nothing once warm.
+  for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) spare_.push_back(std::move(*it));
   commands_.clear();
   clicks_ = std::move(clicksTopLeft);
   beginHook();
@@ -16,12 +19,27 @@ void GuiRecorder::beginHook() {
   usingDefault_ = true;
 }
 
-GuiCommand GuiRecorder::base(GuiCommand::Kind k, Rect r) const {
-  GuiCommand c;
+GuiCommand& GuiRecorder::add(GuiCommand::Kind k, Rect r) {
+  if (spare_.empty()) {
+    commands_.emplace_back();
+  } else {
+    commands_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  // Every field set again; strings are assigned, not replaced, so they keep their storage.
+  GuiCommand& c = commands_.back();
   c.kind = k;
   c.rect = r;
+  c.text.clear();
+  c.texture.name.clear();
+  c.texCoords = {0, 0, 1, 1};
+  c.hasTexCoords = false;
+  c.scaleMode = ScaleMode::StretchToFill;
+  static const GUIStyle kNoStyle;
+  c.style = kNoStyle;  // a copy, so the background's name keeps its storage too
   c.color = color_;
   c.matrix = matrix_;
+  c.pressed = false;
   return c;
 }
 
@@ -35,57 +53,50 @@ bool GuiRecorder::hit(Rect r) const {
 }
 
 void GuiRecorder::label(Rect r, std::string_view text, const GUIStyle* style) {
-  GuiCommand c = base(GuiCommand::Kind::Label, r);
+  GuiCommand& c = add(GuiCommand::Kind::Label, r);
   c.text = text;
   c.style = style ? *style : skin().label;
-  commands_.push_back(std::move(c));
 }
 
 bool GuiRecorder::button(Rect r, std::string_view text, const Texture* tex, const GUIStyle* style) {
-  GuiCommand c = base(GuiCommand::Kind::Button, r);
+  GuiCommand& c = add(GuiCommand::Kind::Button, r);
   c.text = text;
   if (tex) c.texture = *tex;
   c.style = style ? *style : skin().button;
   c.pressed = hit(r);
-  bool pressed = c.pressed;
-  commands_.push_back(std::move(c));
-  return pressed;
+  return c.pressed;
 }
 
 void GuiRecorder::box(Rect r, std::string_view text, const GUIStyle* style) {
-  GuiCommand c = base(GuiCommand::Kind::Box, r);
+  GuiCommand& c = add(GuiCommand::Kind::Box, r);
   c.text = text;
   c.style = style ? *style : skin().box;
-  commands_.push_back(std::move(c));
 }
 
 void GuiRecorder::texture(Rect r, const Texture& t, ScaleMode mode, const Rect* texCoords) {
-  GuiCommand c = base(GuiCommand::Kind::Texture, r);
+  GuiCommand& c = add(GuiCommand::Kind::Texture, r);
   c.texture = t;
   c.scaleMode = mode;
   if (texCoords) {
     c.texCoords = *texCoords;
     c.hasTexCoords = true;
   }
-  commands_.push_back(std::move(c));
 }
 
 void GuiRecorder::setColor(Color col) {
   color_ = col;
-  commands_.push_back(base(GuiCommand::Kind::Color, {}));
+  add(GuiCommand::Kind::Color, {});
 }
 
 void GuiRecorder::setMatrix(const Matrix4x4& m) {
   matrix_ = m;
-  commands_.push_back(base(GuiCommand::Kind::Matrix, {}));
+  add(GuiCommand::Kind::Matrix, {});
 }
 
 void GuiRecorder::setSkin(const GUISkin& s) {
   skin_ = s;
   usingDefault_ = false;
-  GuiCommand c = base(GuiCommand::Kind::Skin, {});
-  c.style = s.label;
-  commands_.push_back(std::move(c));
+  add(GuiCommand::Kind::Skin, {}).style = s.label;
 }
 
 std::vector<std::string> GuiRecorder::texts() const {

@@ -83,8 +83,10 @@ class GuiRecorder {
 
  private:
   bool hit(Rect r) const;
-  GuiCommand base(GuiCommand::Kind k, Rect r) const;
+  /// Appends a command of the kind with the colour and matrix in force, every other field reset.
+  GuiCommand& add(GuiCommand::Kind k, Rect r);
   std::vector<GuiCommand> commands_;
+  std::vector<GuiCommand> spare_;  ///< the previous pass's commands, storage for this one
   std::vector<Vector2> clicks_;
   Color color_ = Color::white();
   Matrix4x4 matrix_;

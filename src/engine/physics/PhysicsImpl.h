@@ -13,6 +13,7 @@
 // queries (rays see solids, overlaps see solids and triggers).
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -23,6 +24,9 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -147,16 +151,63 @@ struct PhysicsImpl {
   std::vector<BodyState*> bodies;        ///< registered, in registration order
   std::vector<ColliderState*> colliders;  ///< registered, in registration order
   std::vector<ColliderState*> pendingResolve;
+  // Kept between uses so that bodies joining and leaving (pooled shots) allocate nothing.
+  std::vector<ColliderState*> resolving;
+  std::vector<const Transform*> transformScratch;
+  std::vector<Collider*> colliderScratch;
   bool topologyDirty = false;
 
-  /// Ignored collider pairs (by id, smaller first); lost when either collider leaves the world.
-  std::map<std::pair<uint64_t, uint64_t>, std::pair<ColliderState*, ColliderState*>> ignores;
-  /// The same pairs as Bullet objects, rebuilt whenever colliders change objects.
-  std::set<std::pair<uintptr_t, uintptr_t>> ignoredObjects;  ///< object addresses, lower first
+  /// Ignored collider pairs, sorted by id (smaller first); lost when either collider leaves the
+  /// world. Flat, sorted vectors rather than trees: shots add and drop pairs all through play, and
+  /// a vector that keeps its storage does that without allocating.
+  struct IgnoredPair {
+    std::pair<uint64_t, uint64_t> ids;
+    ColliderState* a;
+    ColliderState* b;
+  };
+  std::vector<IgnoredPair> ignores;
+  using ObjectPair = std::pair<uintptr_t, uintptr_t>;  ///< object addresses, lower first
+  /// The same pairs as Bullet objects, rebuilt whenever colliders change objects; sorted, unique.
+  std::vector<ObjectPair> ignoredObjects;
+  std::vector<ObjectPair> previousIgnoredObjects;  ///< the rebuild's scratch
   bool ignoresDirty = false;
+  bool objectsIgnored(ObjectPair p) const {
+    return std::binary_search(ignoredObjects.begin(), ignoredObjects.end(), p);
+  }
 
-  /// Parties (bodies, or colliders of their own) in contact after the last step (ids, smaller first).
-  std::set<std::pair<uint64_t, uint64_t>> touching;
+  /// Parties (bodies, or colliders of their own) in contact after the last step (ids, smaller
+  /// first), sorted.
+  std::vector<std::pair<uint64_t, uint64_t>> touching;
+
+  /// The contact dispatch's working lists, kept from step to step so contacts allocate nothing
+  /// once warm. Events refer to ranges of the flat lists.
+  struct ContactScratch {
+    enum class Kind { Enter, Stay, Trigger };
+    struct Point {
+      std::pair<uint64_t, uint64_t> key;  ///< the pair's parties, smaller first
+      size_t order;                       ///< as Bullet listed it
+      ContactSide low, high;
+      ContactPoint contact;  ///< from low's side: the normal points from high toward low
+    };
+    struct Event {
+      Kind kind;
+      Ref<Collider> other;
+      Ref<Rigidbody> selfBody, otherBody;
+      size_t selvesBegin, selvesEnd;  ///< the touching colliders of this side, in `selves`
+      Vector3 relativeVelocity;
+      size_t pointsBegin, pointsEnd;  ///< in `contacts`
+    };
+    std::vector<Point> points;
+    std::vector<Event> events;
+    std::vector<ColliderState*> sideColliders;
+    std::vector<Ref<Collider>> selves;
+    std::vector<ContactPoint> contacts;
+    std::vector<std::pair<uint64_t, uint64_t>> touchingNow;
+    std::vector<Ref<Behaviour>> listeners;
+    std::vector<const GameObject*> seen;
+    Collision collision;
+  };
+  ContactScratch contactScratch;
 
   // --- membership ---
   void registerBody(BodyState& bs);

@@ -49,11 +49,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
       hits.push_back(h);
       return m_closestHitFraction;  // keep the full length: every hit is wanted
     }
+    // The closest hit needs no list (and so no allocation per ray).
     m_closestHitFraction = r.m_hitFraction;
-    hits.assign(1, h);
+    closest = h;
     return r.m_hitFraction;
   }
-  std::vector<Hit> hits;
+  std::vector<Hit> hits;  ///< every hit, when all were asked for
+  Hit closest{};          ///< the nearest so far otherwise (hasHit() tells whether there is one)
 
  private:
   const PhysicsImpl& impl_;
@@ -107,7 +109,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     // kinematic body (or a trigger on one) entering it.
     if (!(trigger0 || trigger1) || (!b0 && !b1)) return false;
   }
-  return impl->ignoredObjects.count(objectPair(o0, o1)) == 0;
+  return !impl->objectsIgnored(objectPair(o0, o1));
 }
 
 const btCollisionObject* PhysicsImpl::bulletObject(const ColliderState& cs) const {
@@ -129,29 +131,27 @@ ContactSide PhysicsImpl::sideOf(const btCollisionObject* obj, int childIndex) co
 // ---------------------------------------------------------------- ignored pairs
 
 void PhysicsImpl::dropIgnores(const ColliderState& cs) {
-  for (auto it = ignores.begin(); it != ignores.end();) {
-    if (it->first.first == cs.id || it->first.second == cs.id) {
-      it = ignores.erase(it);
-      ignoresDirty = true;
-    } else {
-      ++it;
-    }
-  }
+  if (std::erase_if(ignores, [&](const IgnoredPair& p) { return p.ids.first == cs.id || p.ids.second == cs.id; }) > 0)
+    ignoresDirty = true;
 }
 
 void PhysicsImpl::rebuildIgnoredObjects() {
   ignoresDirty = false;
-  auto previous = std::move(ignoredObjects);
+  std::swap(previousIgnoredObjects, ignoredObjects);
+  const std::vector<ObjectPair>& previous = previousIgnoredObjects;
   ignoredObjects.clear();
-  for (auto& [ids, pair] : ignores) {
-    const btCollisionObject* a = bulletObject(*pair.first);
-    const btCollisionObject* b = bulletObject(*pair.second);
-    if (a && b && a != b) ignoredObjects.insert(objectPair(a, b));
+  for (const IgnoredPair& p : ignores) {
+    const btCollisionObject* a = bulletObject(*p.a);
+    const btCollisionObject* b = bulletObject(*p.b);
+    if (a && b && a != b) ignoredObjects.push_back(objectPair(a, b));
   }
+  std::sort(ignoredObjects.begin(), ignoredObjects.end());
+  ignoredObjects.erase(std::unique(ignoredObjects.begin(), ignoredObjects.end()), ignoredObjects.end());
+  auto wasIgnored = [&](ObjectPair p) { return std::binary_search(previous.begin(), previous.end(), p); };
   btOverlappingPairCache* cache = dynamics.getPairCache();
   // Newly ignored pairs lose their contacts now.
   for (auto& [x, y] : ignoredObjects) {
-    if (previous.count({x, y})) continue;
+    if (wasIgnored({x, y})) continue;
     auto* a = reinterpret_cast<btCollisionObject*>(x);
     auto* b = reinterpret_cast<btCollisionObject*>(y);
     if (a->getBroadphaseHandle() && b->getBroadphaseHandle() &&
@@ -161,7 +161,7 @@ void PhysicsImpl::rebuildIgnoredObjects() {
   // Pairs no longer ignored are paired again when their boxes overlap (the broadphase only looks
   // again when something moves).
   for (auto& [x, y] : previous) {
-    if (ignoredObjects.count({x, y})) continue;
+    if (objectsIgnored({x, y})) continue;
     auto* a = reinterpret_cast<btCollisionObject*>(x);
     auto* b = reinterpret_cast<btCollisionObject*>(y);
     bool aLive = false, bLive = false;
@@ -188,12 +188,14 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
   // Only colliders in the live scene can be exempted; leaving the world ends the exemption.
   if (&a == &b || !sa || !sb || sa->impl != &I || sb->impl != &I) return;
   auto key = sa->id < sb->id ? std::make_pair(sa->id, sb->id) : std::make_pair(sb->id, sa->id);
-  if (ignore) {
-    if (I.ignores.count(key)) return;
-    I.ignores[key] = {sa, sb};
-  } else if (I.ignores.erase(key) == 0) {
-    return;
-  }
+  auto at = std::lower_bound(I.ignores.begin(), I.ignores.end(), key,
+                             [](const PhysicsImpl::IgnoredPair& p, const auto& k) { return p.ids < k; });
+  const bool listed = at != I.ignores.end() && at->ids == key;
+  if (ignore == listed) return;
+  if (ignore)
+    I.ignores.insert(at, {key, sa, sb});
+  else
+    I.ignores.erase(at);
   I.ignoresDirty = true;
   I.topologyDirty = true;
 }
@@ -222,8 +224,8 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
   float length = std::min(maxDistance, kMaxRayLength);
   RayCollector cb(I, false);
   I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
-  if (cb.hits.empty()) return false;
-  RaycastHit h = makeHit(I, cb.hits[0], origin, dir, length);
+  if (!cb.hasHit()) return false;
+  RaycastHit h = makeHit(I, cb.closest, origin, dir, length);
   if (!h.collider) return false;
   if (hit) *hit = h;
   return true;

@@ -112,11 +112,13 @@ void PhysicsImpl::registerBody(BodyState& bs) {
   bs.dirty = true;
   topologyDirty = true;
   // Colliders below may now belong to this body instead of an ancestor's or the static scenery.
-  std::vector<const Transform*> stack{&t};
+  std::vector<const Transform*>& stack = transformScratch;
+  stack.assign(1, &t);
   while (!stack.empty()) {
     const Transform* x = stack.back();
     stack.pop_back();
-    for (Collider* c : x->gameObject().GetComponents<Collider>())
+    x->gameObject().GetComponents<Collider>(colliderScratch);
+    for (Collider* c : colliderScratch)
       if (c->state()->impl == this) queueResolve(*c->state());
     for (const Transform* ch : x->children()) stack.push_back(ch);
   }
@@ -247,13 +249,16 @@ void PhysicsImpl::resolve(ColliderState& cs) {
 void PhysicsImpl::ensureTopology() {
   if (!topologyDirty) return;
   topologyDirty = false;
-  std::vector<ColliderState*> pending = std::move(pendingResolve);
+  // Swapped with a kept list, so both keep their storage (resolving may queue more).
+  std::vector<ColliderState*>& pending = resolving;
+  pending.swap(pendingResolve);
   pendingResolve.clear();
   std::sort(pending.begin(), pending.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
   for (ColliderState* cs : pending) {
     cs->needsResolve = false;
     resolve(*cs);
   }
+  pending.clear();
   for (BodyState* bs : bodies)
     if (bs->dirty) rebuildCompound(*bs);
   if (ignoresDirty) rebuildIgnoredObjects();
