@@ -51,8 +51,8 @@ function(corvane_web_page target)
     # SDL2's Web Audio backend calls these runtime helpers from its inline JavaScript.
     # (names in a file: their "$" would not survive the shell).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-sdl-runtime.json"
-    "-sEXPORTED_FUNCTIONS=_main,_corvane_page_report,_corvane_page_hidden"
-    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
+    "-sEXPORTED_FUNCTIONS=_main,_corvane_page_report,_corvane_page_hidden,_corvane_page_find,_malloc,_free"
+    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
     # SHELL: keeps each option with its value (CMake would merge repeated options).
     "SHELL:--shell-file ${page}/shell.html"
     "SHELL:--pre-js ${page}/page.js"

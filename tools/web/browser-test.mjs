@@ -1,9 +1,10 @@
 // Plays the browser build in headless Chromium and checks what a phone player would see:
 //   - the weapons range with the fire script, at the native build's screen size, destroys the same
 //     targets at the same physics ticks as the native build (and says whether the traces match);
-//   - on a phone-sized touch screen the range starts, holding the fire zone fires, the tab being
-//     hidden pauses the game and showing it resumes;
-//   - a saved setting survives a reload of the page (IndexedDB).
+//   - on a phone-sized touch screen the menu comes up and a player taps through the privacy prompt,
+//     Play, Select, Continue, Play level and the level's start; holding the fire zone fires; the tab
+//     being hidden pauses the game and showing it resumes;
+//   - the game's saved settings, and one written by the prefs tool, survive a reload (IndexedDB).
 // Prints one line per check and "N passed, N failed". Environment: CORVANE_WEB_BUILD (build-web),
 // CORVANE_NATIVE (build/corvane), CORVANE_SHOTS (where screenshots go), CHROMIUM (/usr/bin/chromium).
 import { chromium } from "playwright-core";
@@ -145,35 +146,56 @@ try {
     await context.close();
   }
 
-  // 2. A phone: 844x390 touch screen. The range starts, the fire zone fires, hiding pauses.
+  // 2. A phone: 844x390 touch screen. The menu comes up; the player agrees to the privacy prompt,
+  //    takes Play, Select, Continue and Play level, starts the level and holds the fire zone; the
+  //    tab is hidden and shown again.
   {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1,
       hasTouch: true, isMobile: true });
-    const { page, errors, loadMs } = await openPage(context, "?scene=range");
+    const { page, errors, loadMs } = await openPage(context, "?seed=1");
     figures.firstFrameMs = await page.evaluate(() => window.corvane.firstFrameMs());
     figures.loadMs = loadMs;
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check("the game draws on the whole phone screen", canvas[0] === 844 && canvas[1] === 390, `canvas ${canvas.join("x")}`);
     const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent",
       { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
-    await page.touchscreen.tap(420, 200);  // the first touch: full screen, motion permission
+    // Taps a button as a finger would, once it shows and nothing lies over it.
+    const tap = async (name, timeoutMs) => {
+      const handle = await page.waitForFunction((n) => window.corvane.find(n), name, { timeout: timeoutMs, polling: 100 });
+      const at = await handle.jsonValue();
+      await touch("touchStart", at.x, at.y);
+      await sleep(80);
+      await touch("touchEnd", at.x, at.y);
+      return at;
+    };
+    const flow = [["AgreePrivacypolicy", 20000], ["Play", 20000], ["Selectweapon", 20000], ["Playweapon", 20000],
+      ["PlayLevel", 20000], ["StartGame", 120000]];
+    const pressed = [];
+    try {
+      for (const [name, timeoutMs] of flow) {
+        await tap(name, timeoutMs);
+        pressed.push(name);
+        if (name === "AgreePrivacypolicy") await page.screenshot({ path: path.join(shotsDir, "menu-phone.png") });
+      }
+    } catch (e) {
+      pressed.push(`(no ${flow[pressed.length][0]}: ${String(e.message).split("\n")[0]})`);
+    }
+    const inLevel = await report(page);
+    check("the menu leads through Select and Play level into the level", pressed.length === flow.length &&
+      !pressed.some((p) => p.startsWith("(")) && inLevel.scene === "level", `${pressed.join(" → ")}; scene ${inLevel.scene}`);
+
     await sleep(1000);
     const before = await report(page);
-    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    check("the game draws on the whole phone screen", canvas[0] === 844 && canvas[1] === 390, `canvas ${canvas.join("x")}`);
-    await touch("touchStart", 700, 200);   // the right half is the fire zone
-    for (let i = 0; i < 20; i++) { await sleep(100); await touch("touchMove", 700, 200 + (i % 2)); }
-    await page.screenshot({ path: path.join(shotsDir, "range-phone-firing.png") });
+    const fireAt = [Math.round(844 * 0.75), Math.round(390 * 0.45)];  // the right half is the fire zone
+    await touch("touchStart", ...fireAt);
+    for (let i = 0; i < 20; i++) { await sleep(100); await touch("touchMove", fireAt[0], fireAt[1] + (i % 2)); }
+    await page.screenshot({ path: path.join(shotsDir, "level-phone-firing.png") });
     const held = await report(page);
     await touch("touchEnd", 0, 0);
-    const fired = (held.objects_created - before.objects_created);
+    const fired = held.objects_created - before.objects_created;
     check("holding the fire zone fires", fired > 0 && held.sounds_played > before.sounds_played,
       `${fired} objects spawned, ${held.sounds_played - before.sounds_played} sounds while held`);
-
-    // Frames per second while flying, over five seconds.
-    const a = await report(page);
-    await sleep(5000);
-    const b = await report(page);
-    figures.rangePhoneFps = (b.frames - a.frames) / ((b.wall_ms - a.wall_ms) / 1000);
 
     // The tab goes to the background and comes back.
     const setHidden = (hidden) => page.evaluate((h) => {
@@ -181,6 +203,7 @@ try {
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
+    const scaleBefore = (await report(page)).time_scale;
     await setHidden(true);
     const h1 = await report(page);
     await sleep(1000);
@@ -192,9 +215,33 @@ try {
     await setHidden(false);
     await sleep(500);
     const v = await report(page);
-    check("showing the tab again resumes", v.time_scale === 1 && v.game_time > h2.game_time,
+    check("showing the tab again resumes", v.time_scale === scaleBefore && v.game_time > h2.game_time,
       `time scale ${v.time_scale}, game time ${v.game_time.toFixed(3)}`);
     check("no errors on the page", errors.length === 0, errors.join(" | "));
+
+    // The game's own writes (the privacy answer, the owned and selected aircraft) survive a reload:
+    // the menu comes back without the privacy prompt.
+    await page.evaluate(() => window.corvane.saved());
+    await page.goto(`${origin}/corvane.html?seed=1`);
+    await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null, null, { timeout: 120000 });
+    await page.waitForFunction(() => window.corvane.find("Play"), null, { timeout: 20000, polling: 100 }).catch(() => {});
+    const again = await report(page);
+    const prompt = await page.evaluate(() => window.corvane.find("AgreePrivacypolicy"));
+    check("after a reload the menu remembers the privacy answer", prompt === null && again.prefs.privacypolicy === 1 &&
+      again.prefs.weapon0 === 1, `prompt ${prompt ? "shown" : "not shown"}, prefs ${JSON.stringify(again.prefs)}`);
+    await context.close();
+  }
+
+  // Frames per second flying in the range at the phone's size, over five seconds.
+  {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1,
+      hasTouch: true, isMobile: true });
+    const { page } = await openPage(context, "?scene=range");
+    await sleep(1000);
+    const a = await report(page);
+    await sleep(5000);
+    const b = await report(page);
+    figures.rangePhoneFps = (b.frames - a.frames) / ((b.wall_ms - a.wall_ms) / 1000);
     await context.close();
   }
 
@@ -222,7 +269,7 @@ try {
 const sizes = ["corvane.html", "corvane.js", "corvane.wasm", "corvane.data"].map((f) => fs.statSync(path.join(buildDir, f)).size);
 console.log(`INFO download ${(sizes.reduce((x, y) => x + y, 0) / 1048576).toFixed(2)} MB ` +
   `(html ${sizes[0]}, js ${sizes[1]}, wasm ${sizes[2]}, data ${sizes[3]} bytes)`);
-console.log(`INFO first frame ${figures.firstFrameMs?.toFixed(0)} ms after navigation; ` +
+console.log(`INFO first menu frame ${figures.firstFrameMs?.toFixed(0)} ms after navigation; ` +
   `range fps: phone ${figures.rangePhoneFps?.toFixed(1)}, scripted 1280x720 ${figures.rangeScriptedFps?.toFixed(1)}`);
 const passed = results.filter(Boolean).length;
 console.log(`browser: ${passed} passed, ${results.length - passed} failed`);

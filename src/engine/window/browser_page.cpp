@@ -1,6 +1,7 @@
 #include "engine/window/browser_page.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/UiWidgets.h"
 #include "engine/window/sdl_input.h"
 
 #ifdef __EMSCRIPTEN__
@@ -114,6 +115,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_report() {
   auto& p = ThePage();
   p.reportText = p.report ? p.report() : "{}";
   return p.reportText.c_str();
+}
+
+// Where a tap would press the named button (object name or caption) now, in the engine's pixels
+// (origin bottom-left) with the screen's size, or null when none shows or it cannot be pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_find(const char* name) {
+  using engine::window::browser::ThePage;
+  auto& p = ThePage();
+  static std::string text;
+  text = "null";
+  if (p.world && name) {
+    if (auto at = engine::ui::findPressable(*p.world, name)) {
+      text = "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) +
+             ",\"width\":" + std::to_string(p.world->screen.width) + ",\"height\":" + std::to_string(p.world->screen.height) + "}";
+    }
+  }
+  return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int corvane_page_hidden() { return engine::window::browser::ThePage().hidden ? 1 : 0; }

@@ -147,6 +147,17 @@
         settle();
       });
     },
+    // Where to tap, in page pixels, to press the named button (name or caption); null when none
+    // shows or something lies over it.
+    find: function (name) {
+      var size = lengthBytesUTF8(name) + 1, buf = Module["_malloc"](size);
+      stringToUTF8(name, buf, size);
+      var at = JSON.parse(UTF8ToString(Module["_corvane_page_find"](buf)));
+      Module["_free"](buf);
+      if (!at) return null;
+      var r = Module.canvas.getBoundingClientRect();
+      return { x: r.left + at.x * r.width / at.width, y: r.top + (at.height - at.y) * r.height / at.height };
+    },
     readFile: function (path) { return FS.readFile(path, { encoding: "utf8" }); }
   };
 })();
