@@ -356,7 +356,7 @@ void HouseAdNetwork::deliver(World& world) {
       const auto& id = item.first;
       auto& entry = item.second;
       if (entry.first != e.kind) continue;
-      if (std::none_of(listeners_.begin(), listeners_.end(), [&, listenerId = id](const auto& l) { return l.first == listenerId; })) continue;
+      if (std::none_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == id; })) continue;
       try {
         entry.second(e);
       } catch (const std::exception& ex) {
