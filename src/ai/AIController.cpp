@@ -193,12 +193,13 @@ Vector3 AIController::avoidDirection() {
   const Vector3 f = t.forward(), u = t.up(), r = t.right();
   const Vector3 probes[5] = {f + u, f - u, f, f + r, f - r};
   const Vector3 origin = t.position() + f * AvoidCheckOffset;
+  // Each probe is cast once: the first clear one, in probe order, is the way out.
+  bool hit[5];
   bool anyHit = false;
-  for (const Vector3& p : probes)
-    if (engine::Physics::Raycast(origin, p.normalized(), AvoidChackDistance)) anyHit = true;
+  for (int i = 0; i < 5; ++i) anyHit |= hit[i] = engine::Physics::Raycast(origin, probes[i].normalized(), AvoidChackDistance);
   if (!anyHit) return Vector3::zero();
-  for (const Vector3& p : probes)
-    if (!engine::Physics::Raycast(origin, p.normalized(), AvoidChackDistance)) return p;
+  for (int i = 0; i < 5; ++i)
+    if (!hit[i]) return probes[i];
   return -f;
 }
 

@@ -210,3 +210,35 @@ TEST_F(PhysicsTest, DeactivationEndsAnIgnoredPair) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, ProjectilesAndEffectsNeitherTouchEachOtherNorStopRays) {
+  ground();
+  ContactCounter* onGround = nullptr;
+  // Two rounds on the ignore-raycast layer dropped one onto the other, the lower just above the
+  // ground: the rounds never touch each other, the ground still stops the lower one.
+  Rigidbody* low = crate({0, 0.6f, 0}, "Low");
+  Rigidbody* high = crate({0, 1.7f, 0}, "High");
+  low->gameObject().layer = high->gameObject().layer = GameObject::kIgnoreRaycastLayer;
+  onGround = low->gameObject().AddComponent<ContactCounter>();
+  auto* onRound = high->gameObject().AddComponent<ContactCounter>();
+  seconds(1.0);
+  EXPECT_GT(onGround->enters, 0) << "a round still hits the ground";
+  EXPECT_EQ(onRound->lastEnter.gameObject, world.Find("Ground")) << "the upper round fell through the lower";
+  EXPECT_NEAR(high->transform().position().y, low->transform().position().y, 0.05f);
+
+  // A ray down through both rounds reaches the ground; once the upper one leaves the layer, the
+  // next step puts it back in the rays' way.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20));
+  EXPECT_EQ(&hit.collider->gameObject(), world.Find("Ground"));
+  high->gameObject().layer = 0;
+  frames(2);  // past the next physics step
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20));
+  EXPECT_EQ(&hit.collider->gameObject(), &high->gameObject());
+}
+
+}  // namespace
+}  // namespace physics_test

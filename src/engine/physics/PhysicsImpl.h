@@ -47,6 +47,8 @@ inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 // Query groups. Every object's mask is all bits, so a query's group always passes.
 constexpr int kGroupSolid = 1;
 constexpr int kGroupTrigger = 2;
+/// Solids on the ignore-raycast layer (projectiles, effects): rays skip them before any shape test.
+constexpr int kGroupUnraycast = 4;
 constexpr int kGroupQuery = 64;
 constexpr int kMaskAll = -1;
 
@@ -221,6 +223,9 @@ struct PhysicsImpl {
 
   // --- per step ---
   void detectChanges();
+  /// The query group a body or an own-object collider belongs in now (its objects' layers).
+  int groupOf(const BodyState& bs) const;
+  int groupOf(const ColliderState& cs) const;
   void pushPoses();
   void pullPoses();
 

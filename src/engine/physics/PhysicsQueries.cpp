@@ -22,6 +22,13 @@ std::pair<uintptr_t, uintptr_t> objectPair(const btCollisionObject* a, const btC
 
 const PhysHandle* handleOf(const btCollisionObject* o) { return static_cast<const PhysHandle*>(o->getUserPointer()); }
 
+/// The layer of the object a Bullet object stands for: its collider's, or its body's.
+int layerOf(const PhysHandle& h) {
+  if (h.collider && h.collider->owner) return h.collider->owner->gameObject().layer;
+  if (h.body && h.body->owner) return h.body->owner->gameObject().layer;
+  return 0;
+}
+
 /// Collects ray hits with the compound child they struck.
 struct RayCollector : btCollisionWorld::RayResultCallback {
   struct Hit {
@@ -65,7 +72,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   OverlapCollector(const PhysicsImpl& impl, const btCollisionObject* probe) : impl_(impl), probe_(probe) {
     m_collisionFilterGroup = kGroupQuery;
-    m_collisionFilterMask = kGroupSolid | kGroupTrigger;
+    m_collisionFilterMask = kGroupSolid | kGroupTrigger | kGroupUnraycast;
   }
   btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -97,6 +104,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   BodyState* b0 = h0->body;
   BodyState* b1 = h1->body;
   if (b0 && b0 == b1) return false;  // parts of one body never touch each other
+  // Projectiles and effects (the ignore-raycast layer) never touch one another: a stream of rounds
+  // would otherwise test every round against its neighbours, and no game wants bullets to collide.
+  if (layerOf(*h0) == GameObject::kIgnoreRaycastLayer && layerOf(*h1) == GameObject::kIgnoreRaycastLayer)
+    return false;
   // A body with no solid collider only touches through its triggers.
   if (!h0->collider && b0->members.empty()) return false;
   if (!h1->collider && b1->members.empty()) return false;

@@ -70,6 +70,9 @@ PhysicsImpl::PhysicsImpl(World& w) : world(w) {
   filter.impl = this;
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
   dynamics.setGravity(toBt(gravity));
+  // Thousands of small moving bodies (aircraft, rounds) wear the dynamic tree down between
+  // updates, and every ray pays for it: re-balance half of it each step (measured best for rays).
+  broadphase.m_dupdates = 50;
 }
 
 PhysicsImpl::~PhysicsImpl() {
@@ -339,7 +342,7 @@ void PhysicsImpl::applySettings(BodyState& bs) {
 
 void PhysicsImpl::addToWorld(BodyState& bs) {
   if (bs.inWorld || bs.dirty) return;
-  dynamics.addRigidBody(bs.body.get(), bs.members.empty() ? 0 : kGroupSolid, kMaskAll);
+  dynamics.addRigidBody(bs.body.get(), groupOf(bs), kMaskAll);
   bs.body->setGravity(bs.applied.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
   bs.inWorld = true;
 }
@@ -366,7 +369,7 @@ void PhysicsImpl::addObject(ColliderState& cs) {
   o.forceActivationState(cs.handle.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   o.setFriction(kFriction);
   placeObject(cs);
-  dynamics.addCollisionObject(&o, cs.trigger ? kGroupTrigger : kGroupSolid, kMaskAll);
+  dynamics.addCollisionObject(&o, groupOf(cs), kMaskAll);
   cs.objectInWorld = true;
 }
 
@@ -395,13 +398,34 @@ btTransform PhysicsImpl::childTransform(const BodyState& bs, const ColliderState
 
 // ---------------------------------------------------------------- per step
 
+int PhysicsImpl::groupOf(const BodyState& bs) const {
+  if (bs.members.empty()) return 0;
+  for (const ColliderState* m : bs.members)
+    if (m->owner->gameObject().layer != GameObject::kIgnoreRaycastLayer) return kGroupSolid;
+  return kGroupUnraycast;
+}
+
+int PhysicsImpl::groupOf(const ColliderState& cs) const {
+  if (cs.trigger) return kGroupTrigger;
+  return cs.owner->gameObject().layer == GameObject::kIgnoreRaycastLayer ? kGroupUnraycast : kGroupSolid;
+}
+
 void PhysicsImpl::detectChanges() {
+  // A layer may change at any time; the group follows it before the next step or query.
+  auto regroup = [](btCollisionObject* o, int group) {
+    if (btBroadphaseProxy* p = o->getBroadphaseHandle(); p && p->m_collisionFilterGroup != group)
+      p->m_collisionFilterGroup = group;
+  };
   for (ColliderState* cs : colliders) {
     if (cs->needsResolve) continue;
     const Collider& c = *cs->owner;
     if (c.transform().parent() != cs->parentSeen || !(shapeKey(c) == cs->key)) queueResolve(*cs);
+    else if (cs->objectInWorld) regroup(cs->object.get(), groupOf(*cs));
   }
-  for (BodyState* bs : bodies) refreshSettings(*bs);
+  for (BodyState* bs : bodies) {
+    refreshSettings(*bs);
+    if (bs->inWorld) regroup(bs->body.get(), groupOf(*bs));
+  }
 }
 
 void PhysicsImpl::refreshSettings(BodyState& bs) {
