@@ -44,7 +44,7 @@ fi
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 # The libraries, cached by the emscripten version, the source versions and the build recipe.
-cache=${CORVANE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/corvane-web}
+cache=${CORVANE_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/corvane-web}
 versions="$(emcc --version | head -1)"
 for p in libsdl2-dev libbullet-dev libsqlite3-dev libimgui-dev; do
   versions+=" $p=$(apt-cache policy "$p" | sed -n 's/ *Candidate: *//p')"

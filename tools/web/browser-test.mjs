@@ -4,7 +4,8 @@
 //   - on a phone-sized touch screen the menu comes up and a player taps through the privacy prompt,
 //     Play, Select, Continue, Play level and the level's start; holding the fire zone fires; the tab
 //     being hidden pauses the game and showing it resumes;
-//   - the game's saved settings, and one written by the prefs tool, survive a reload (IndexedDB).
+//   - the game's saved settings, and one written by the prefs tool, survive a reload (IndexedDB);
+//   - the menu's Exit leaves a notice, as a page cannot close its tab.
 // Prints one line per check and "N passed, N failed". Environment: CORVANE_WEB_BUILD (build-web),
 // CORVANE_NATIVE (build/corvane), CORVANE_SHOTS (where screenshots go), CHROMIUM (/usr/bin/chromium).
 import { chromium } from "playwright-core";
@@ -257,6 +258,21 @@ try {
     await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null, null, { timeout: 120000 });
     const r = await report(page);
     check("a saved setting survives a reload", r.prefs && r.prefs.Coins === 777, `prefs ${JSON.stringify(r.prefs)}`);
+    await context.close();
+  }
+
+  // 4. The menu's Exit cannot close a tab: the page says the game has closed instead.
+  {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    const { page } = await openPage(context, "");
+    for (const name of ["AgreePrivacypolicy", "Exit", "Exityes"]) {
+      const at = await (await page.waitForFunction((n) => window.corvane.find(n), name, { timeout: 20000, polling: 100 })).jsonValue();
+      await page.touchscreen.tap(at.x, at.y);
+    }
+    await page.waitForFunction(() => window.corvane.report().running === false, null, { timeout: 20000 });
+    const notice = await page.evaluate(() => document.getElementById("error").style.display === "flex" &&
+      document.getElementById("error-text").textContent);
+    check("after Exit the page says the game has closed", typeof notice === "string" && /closed/.test(notice), String(notice));
     await context.close();
   }
 } catch (e) {

@@ -48,6 +48,11 @@ EM_JS(void, SetAudioSuspended, (int suspended), {
   if (suspended) ctx.suspend(); else ctx.resume();
 });
 
+// A page cannot close its tab: after the game's Exit it says so instead of freezing on the last frame.
+EM_JS(void, ShowClosed, (), {
+  if (Module["showNotice"]) Module["showNotice"]("Corvane has closed. Reload the page to fly again.");
+});
+
 EM_JS(int, ScreenAngle, (), {
   if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
   return typeof window.orientation === "number" ? window.orientation : 0;
@@ -100,6 +105,7 @@ void Detach() {
   Page& p = ThePage();
   if (p.hidden) SetHidden(false);
   emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+  if (p.world && p.world->app.quit) ShowClosed();
   p.world = nullptr;
 }
 
