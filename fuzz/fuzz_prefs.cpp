@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int commands = 0;
   for (const std::string& command : fuzz::split(input, std::string(2, '\0'))) {
     if (++commands > 6) break;
-    std::vector<std::string> words = fuzz::split(command, std::string(1, '\0'));
-    // Always this scratch store: an input's own --data-dir meets "given twice", never the disk.
-    words.push_back("--data-dir");
-    words.push_back(dir);
+    // Always this scratch store, named first: an input's own --data-dir then meets "given twice" or
+    // "needs a directory", and can never take a word of ours as its folder.
+    std::vector<std::string> words{"--data-dir", dir};
+    for (std::string& w : fuzz::split(command, std::string(1, '\0'))) words.push_back(std::move(w));
     std::ostringstream out, err;
     const int code = runPrefsCommand(words, out, err);
     if (code < 0 || code > 2) {
