@@ -165,146 +165,103 @@ void AdManager::ShowIntestetialafterdelay() {
 
 // ---------------------------------------------------------------- banners and natives
 
+// Every operation below has the same shape: an empty list logs `none` (when there is a message)
+// and does nothing else; otherwise each identifier, from entry 0 on, is logged with `doing` and
+// handed to `op`. Answers whether the list had identifiers.
+template <class Op>
+bool AdManager::eachAdUnit(const std::vector<std::string>& units, const char* none, const char* doing, Op&& op) {
+  if (IsAdUnitArrayNullOrEmpty(&units)) {
+    if (none) Log(none);
+    return false;
+  }
+  for (const std::string& id : units) {
+    Log(doing + id);
+    op(id);
+  }
+  return true;
+}
+
+namespace {
+constexpr const char* kNoBanner = "No banner AdUnits available";
+constexpr const char* kNoInterstitial = "No Interstitial AdUnits available";
+}  // namespace
+
 void AdManager::RequestBanner() {
-  if (IsAdUnitArrayNullOrEmpty(&_bannerAdUnits)) {
-    Log("No banner AdUnits available");
-    return;
-  }
-  for (const std::string& id : _bannerAdUnits) {
-    Log("requesting banner with AdUnit: " + id);
-    Sdk().RequestBanner(id, position, size, "", "");
-  }
+  eachAdUnit(_bannerAdUnits, kNoBanner, "requesting banner with AdUnit: ",
+             [&](const std::string& id) { Sdk().RequestBanner(id, position, size, "", ""); });
 }
 
 void AdManager::ShowBanner() {
-  if (IsAdUnitArrayNullOrEmpty(&_bannerAdUnits)) {
-    Log("No banner AdUnits available");
-  } else {
-    for (const std::string& id : _bannerAdUnits) {
-      Log("showing banner with AdUnit: " + id);
-      Sdk().ShowBanner(id, true);
-    }
-  }
+  eachAdUnit(_bannerAdUnits, kNoBanner, "showing banner with AdUnit: ",
+             [](const std::string& id) { Sdk().ShowBanner(id, true); });
   RequestBanner();
 }
 
 void AdManager::HideBanner() {
-  if (IsAdUnitArrayNullOrEmpty(&_bannerAdUnits)) {
-    Log("No banner AdUnits available");
-    return;
-  }
-  for (const std::string& id : _bannerAdUnits) {
-    Log("hiding banner with AdUnit: " + id);
-    Sdk().ShowBanner(id, false);
-  }
+  eachAdUnit(_bannerAdUnits, kNoBanner, "hiding banner with AdUnit: ",
+             [](const std::string& id) { Sdk().ShowBanner(id, false); });
 }
 
 void AdManager::DestroyBanner() {
-  if (IsAdUnitArrayNullOrEmpty(&_bannerAdUnits)) {
-    Log("No banner AdUnits available");
-    return;
-  }
-  for (const std::string& id : _bannerAdUnits) {
-    Log("destroying banner with AdUnit: " + id);
-    Sdk().DestroyBanner(id);
-  }
+  eachAdUnit(_bannerAdUnits, kNoBanner, "destroying banner with AdUnit: ",
+             [](const std::string& id) { Sdk().DestroyBanner(id); });
 }
 
+// Natives are banners to the SDK; only the request says "native" in the log.
 void AdManager::RequestNative() {
-  if (IsAdUnitArrayNullOrEmpty(&_nativeAdUnits)) {
-    Log("No native AdUnits available");
-    return;
-  }
-  for (const std::string& id : _nativeAdUnits) {
-    Log("requesting native with AdUnit: " + id);
-    Sdk().RequestBanner(id, nativeposition, nativesize, "", "");
-  }
+  eachAdUnit(_nativeAdUnits, "No native AdUnits available", "requesting native with AdUnit: ",
+             [&](const std::string& id) { Sdk().RequestBanner(id, nativeposition, nativesize, "", ""); });
 }
 
 void AdManager::ShowNative() {
-  if (IsAdUnitArrayNullOrEmpty(&_nativeAdUnits)) {
-    Log("No banner AdUnits available");
-  } else {
-    for (const std::string& id : _nativeAdUnits) {
-      Log("showing banner with AdUnit: " + id);
-      Sdk().ShowBanner(id, true);
-    }
+  if (eachAdUnit(_nativeAdUnits, kNoBanner, "showing banner with AdUnit: ",
+                 [](const std::string& id) { Sdk().ShowBanner(id, true); }))
     isshownative = true;
-  }
   RequestNative();
 }
 
 void AdManager::HideNative() {
-  if (IsAdUnitArrayNullOrEmpty(&_nativeAdUnits)) {
-    Log("No banner AdUnits available");
-    return;
-  }
-  for (const std::string& id : _nativeAdUnits) {
-    Log("hiding banner with AdUnit: " + id);
-    Sdk().ShowBanner(id, false);
-  }
-  isshownative = false;
+  if (eachAdUnit(_nativeAdUnits, kNoBanner, "hiding banner with AdUnit: ",
+                 [](const std::string& id) { Sdk().ShowBanner(id, false); }))
+    isshownative = false;
 }
 
 void AdManager::DestroyNative() {
-  if (IsAdUnitArrayNullOrEmpty(&_nativeAdUnits)) {
-    Log("No banner AdUnits available");
-    return;
-  }
-  for (const std::string& id : _nativeAdUnits) {
-    Log("destroying banner with AdUnit: " + id);
-    Sdk().DestroyBanner(id);
-  }
-  isshownative = false;
+  if (eachAdUnit(_nativeAdUnits, kNoBanner, "destroying banner with AdUnit: ",
+                 [](const std::string& id) { Sdk().DestroyBanner(id); }))
+    isshownative = false;
 }
 
 // ---------------------------------------------------------------- interstitials
 
 void AdManager::RequestInterstitial() {
-  if (IsAdUnitArrayNullOrEmpty(&_interstitialAdUnits)) {
-    Log("No Interstitial AdUnits available");
-    return;
-  }
-  for (const std::string& id : _interstitialAdUnits) {
-    Log("requesting interstitial with AdUnit: " + id);
-    Sdk().RequestInterstitial(id, "", "");
-  }
+  eachAdUnit(_interstitialAdUnits, kNoInterstitial, "requesting interstitial with AdUnit: ",
+             [](const std::string& id) { Sdk().RequestInterstitial(id, "", ""); });
 }
 
 void AdManager::ShowInterstitial() {
-  if (IsAdUnitArrayNullOrEmpty(&_interstitialAdUnits)) {
-    Log("No Interstitial AdUnits available");
-    RequestInterstitial();
-    return;
-  }
-  for (const std::string& id : _interstitialAdUnits) {
-    Log("showing interstitial with AdUnit: " + id);
+  const bool any = eachAdUnit(_interstitialAdUnits, kNoInterstitial, "showing interstitial with AdUnit: ", [&](const std::string&) {
     if (intestetialloaded) {
       // The interstitial itself shows when the break ends (ShowIntestetialafterdelay).
       intestetialloaded = false;
       if (transform().childCount() > 1) transform().GetChild(1)->gameObject().SetActive(true);
       ShowIntestetial = true;
     }
-  }
+  });
+  if (!any) RequestInterstitial();
 }
 
 // ---------------------------------------------------------------- rewarded videos
 
 void AdManager::RequestRewarded() {
-  if (IsAdUnitArrayNullOrEmpty(&_rewardedVideoAdUnits)) return;
-  for (const std::string& id : _rewardedVideoAdUnits) {
-    Log("requesting rewarded video with AdUnit: " + id);
+  eachAdUnit(_rewardedVideoAdUnits, nullptr, "requesting rewarded video with AdUnit: ", [&](const std::string& id) {
     Sdk().RequestRewardedVideo(id, {}, keywords_, "", kLatitude, kLongitude, customerId_);
-  }
+  });
 }
 
 void AdManager::showRewardedVideo() {
-  if (!IsAdUnitArrayNullOrEmpty(&_rewardedVideoAdUnits)) {
-    for (const std::string& id : _rewardedVideoAdUnits) {
-      Log("showing rewarded video with AdUnit: " + id);
-      Sdk().ShowRewardedVideo(id, "");
-    }
-  }
+  eachAdUnit(_rewardedVideoAdUnits, nullptr, "showing rewarded video with AdUnit: ",
+             [](const std::string& id) { Sdk().ShowRewardedVideo(id, ""); });
   RequestRewarded();
 }
 

@@ -68,6 +68,8 @@ class AdManager : public engine::Behaviour {
 
  private:
   static bool IsAdUnitArrayNullOrEmpty(const std::vector<std::string>* units);
+  template <class Op>
+  static bool eachAdUnit(const std::vector<std::string>& units, const char* none, const char* doing, Op&& op);
   void value2();
   void ShowIntestetialafterdelay();
   void copyPlacements();
