@@ -73,11 +73,6 @@ std::string amount(const NetworkSettings& s) {
   return buf;
 }
 
-std::string lookOf(const HouseAdNetwork::BannerView& b, const World& w) {
-  return b.creative + "|" + std::to_string(static_cast<int>(b.placement)) + "|" + std::to_string(static_cast<int>(b.size)) +
-         "|" + std::to_string(w.screen.width) + "x" + std::to_string(w.screen.height);
-}
-
 }  // namespace
 
 GameObject* HouseAdNetwork::overlayRoot(World& world) {
@@ -152,13 +147,17 @@ void HouseAdNetwork::refreshPage(World&) {
     if (warn->gameObject().activeSelf() != page_.warning) warn->gameObject().SetActive(page_.warning);
 }
 
+HouseAdNetwork::Card::Look HouseAdNetwork::lookOf(const Unit& u, const World& w) {
+  return {u.creative, u.placement, u.size, w.screen.width, w.screen.height};
+}
+
+// Runs at every frame tick: compares what each card was built for with the units as they stand,
+// without building anything, and builds only the cards that are missing.
 void HouseAdNetwork::refreshBanners(World& w) {
-  std::vector<BannerView> shown = visibleBanners();
   // Cards that no longer show, or show something else, go.
   for (auto it = cards_.begin(); it != cards_.end();) {
-    bool keep = false;
-    for (const BannerView& b : shown)
-      if (b.adUnit == it->first) keep = it->second.object && it->second.look == lookOf(b, w);
+    auto u = units_.find(it->first);
+    const bool keep = u != units_.end() && showsAsBanner(u->second) && it->second.object && it->second.look == lookOf(u->second, w);
     if (!keep) {
       if (it->second.object) Destroy(it->second.object.get());
       it = cards_.erase(it);
@@ -166,22 +165,19 @@ void HouseAdNetwork::refreshBanners(World& w) {
       ++it;
     }
   }
-  if (shown.empty()) return;
-  const float sx = kRefW / static_cast<float>(w.screen.width), sy = kRefH / static_cast<float>(w.screen.height);
-  for (const BannerView& b : shown) {
-    if (cards_.count(b.adUnit)) continue;
-    PixelSize px = pixelSize(b.size, w.screen.width, w.screen.height);
+  for (const auto& [adUnit, u] : units_) {
+    if (!showsAsBanner(u) || cards_.count(adUnit)) continue;
+    const float sx = kRefW / static_cast<float>(w.screen.width), sy = kRefH / static_cast<float>(w.screen.height);
+    PixelSize px = pixelSize(u.size, w.screen.width, w.screen.height);
     int W = w.screen.width, H = w.screen.height;
-    int p = static_cast<int>(b.placement);
+    int p = static_cast<int>(u.placement);
     int col = (p == 0 || p == 4) ? 0 : (p == 2 || p == 6) ? 2 : 1;
     int row = p <= 2 ? 0 : p == 3 ? 1 : 2;
     int x = col == 0 ? 0 : col == 1 ? (W - px.width) / 2 : W - px.width;
     int y = row == 0 ? 0 : row == 1 ? (H - px.height) / 2 : H - px.height;
     Rect r{static_cast<float>(x) * sx, static_cast<float>(y) * sy, static_cast<float>(px.width) * sx,
            static_cast<float>(px.height) * sy};
-    const Creative* cr = &houseCreatives()[0];
-    for (const Creative& c : houseCreatives())
-      if (c.id == b.creative) cr = &c;
+    const Creative* cr = &houseCreatives()[static_cast<size_t>(u.creative)];
     GameObject* card = make(w, overlayRoot(w), "AdCard");
     image(w, card, "AdCardBack", r, {0.06f, 0.07f, 0.10f, 1});
     image(w, card, "AdCardImage", r, Color::white(), cr->texture);
@@ -192,7 +188,7 @@ void HouseAdNetwork::refreshBanners(World& w) {
          std::max(12, static_cast<int>(line * 0.42f)), TextAnchor::MiddleLeft);
     text(w, card, "AdCardBadge", {r.x + r.width - 56 * sx, r.y + 2 * sy, 52 * sx, 26 * sy}, "Ad",
          std::max(12, static_cast<int>(22 * sy)), TextAnchor::MiddleRight, {1, 0.85f, 0.3f, 1});
-    cards_[b.adUnit] = Card{lookOf(b, w), card};
+    cards_[adUnit] = Card{lookOf(u, w), card};
   }
 }
 

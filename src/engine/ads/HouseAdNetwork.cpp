@@ -388,11 +388,12 @@ void HouseAdNetwork::report(nlohmann::json& out) const {
   out["banners_visible"] = banners;
 }
 
+bool HouseAdNetwork::showsAsBanner(const Unit& u) { return u.format == Format::Banner && u.loaded && u.visible; }
+
 std::vector<HouseAdNetwork::BannerView> HouseAdNetwork::visibleBanners() const {
   std::vector<BannerView> out;
   for (auto& [id, u] : units_)
-    if (u.format == Format::Banner && u.loaded && u.visible)
-      out.push_back({id, u.placement, u.size, houseCreatives()[static_cast<size_t>(u.creative)].id});
+    if (showsAsBanner(u)) out.push_back({id, u.placement, u.size, houseCreatives()[static_cast<size_t>(u.creative)].id});
   return out;
 }
 

@@ -137,6 +137,7 @@ class HouseAdNetwork : public AdsSdk {
   void buildPage(World& world);
   void refreshPage(World& world);
   void refreshBanners(World& world);
+  static bool showsAsBanner(const Unit& u);
 
   NetworkSettings settings_;
   RandomSource random_;
@@ -163,9 +164,18 @@ class HouseAdNetwork : public AdsSdk {
   Ref<GameObject> root_;
   Ref<GameObject> pageObject_;
   struct Card {
-    std::string look;  ///< what it was built for: rebuilt when that changes
+    /// What a card was built for: it is rebuilt when any of it changes.
+    struct Look {
+      int creative;
+      Placement placement;
+      MaxSize size;
+      int screenWidth, screenHeight;
+      bool operator==(const Look&) const = default;
+    };
+    Look look;
     Ref<GameObject> object;
   };
+  static Card::Look lookOf(const Unit& u, const World& w);
   std::map<std::string, Card> cards_;
 };
 
