@@ -131,8 +131,10 @@ void HouseAdNetwork::buildPage(World& w) {
 void HouseAdNetwork::refreshPage(World&) {
   GameObject* page = pageObject_.get();
   if (!page || page_.kind == PageKind::None || page_.kind == PageKind::Consent) return;
-  if (UIButton* close = widget<UIButton>(page, "CloseAd")) close->gameObject().SetActive(closeAvailable() || page_.warning);
-  if (UIButton* close = widget<UIButton>(page, "CloseAd")) close->interactable = !page_.warning;
+  if (UIButton* close = widget<UIButton>(page, "CloseAd")) {
+    close->gameObject().SetActive(closeAvailable() || page_.warning);
+    close->interactable = !page_.warning;
+  }
   UIText* count = widget<UIText>(page, "AdCountdown");
   if (page_.kind == PageKind::Interstitial) {
     if (count) count->text = closeAvailable() ? "" : "Close in " + seconds(countdown());

@@ -80,24 +80,18 @@ void HouseAdNetwork::PrepareBannerUnits(const std::vector<std::string>& u) { pre
 void HouseAdNetwork::PrepareInterstitialUnits(const std::vector<std::string>& u) { prepared_[1] = u; }
 void HouseAdNetwork::PrepareRewardedVideoUnits(const std::vector<std::string>& u) { prepared_[2] = u; }
 
-HouseAdNetwork::Unit& HouseAdNetwork::unit(const std::string& adUnit, Format f) {
-  auto [it, fresh] = units_.try_emplace(adUnit);
-  if (fresh) it->second.format = f;
-  return it->second;
-}
-
-void HouseAdNetwork::startLoad(const std::string& adUnit, Format f) {
+HouseAdNetwork::Unit& HouseAdNetwork::startLoad(const std::string& adUnit, Format f) {
   ++counts(f).requests;
-  Unit& u = unit(adUnit, f);
+  Unit& u = units_[adUnit];
   u.format = f;
   u.loading = true;
   u.due = now_ + settings_.latency;
+  return u;
 }
 
 void HouseAdNetwork::RequestBanner(const std::string& adUnit, Placement placement, MaxSize size, const std::string&,
                                    const std::string&) {
-  startLoad(adUnit, Format::Banner);
-  Unit& u = unit(adUnit, Format::Banner);
+  Unit& u = startLoad(adUnit, Format::Banner);
   u.placement = placement;
   u.size = size;
 }

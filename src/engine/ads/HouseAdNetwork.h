@@ -122,8 +122,8 @@ class HouseAdNetwork : public AdsSdk {
     bool built = false;
   };
 
-  Unit& unit(const std::string& adUnit, Format f);
-  void startLoad(const std::string& adUnit, Format f);
+  /// Counts the request and starts the unit's load (a new unit on its first request).
+  Unit& startLoad(const std::string& adUnit, Format f);
   void resolveLoad(const std::string& adUnit, Unit& u);
   void emit(Event e);
   void deliver(World& world);
