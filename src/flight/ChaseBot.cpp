@@ -32,17 +32,17 @@ void ChaseBot::lift(Finger& f, engine::InputState& input) {
   f.down = false;
 }
 
-engine::Vector2 ChaseBot::steering(engine::World& world, bool& fire) {
+engine::Vector2 ChaseBot::steering(engine::World& world, PlayerManager& marker, bool& fire) {
   fire = false;
-  auto* marker = world.FindObjectOfType<PlayerManager>();
-  engine::Transform& me = marker->transform();
+  engine::Transform& me = marker.transform();
   const engine::Vector3 pos = me.position();
   const engine::Vector3 fwd = me.forward();
 
   // The nearest enemy, as the markers and the radar show them.
   engine::GameObject* target = nullptr;
   float best = 0;
-  for (engine::GameObject* g : world.FindGameObjectsWithTag("Enemy")) {
+  world.FindGameObjectsWithTag("Enemy", enemies_);
+  for (engine::GameObject* g : enemies_) {
     float d = (g->transform().position() - pos).sqrMagnitude();
     if (!target || d < best) {
       target = g;
@@ -81,8 +81,7 @@ engine::Vector2 ChaseBot::steering(engine::World& world, bool& fire) {
   lastH_ = h;
   lastV_ = v;
   haveLast_ = true;
-  engine::Vector2 g{clamp1(h * kAimGain + dh * kDampGain), clamp1(v * kAimGain + dv * kDampGain)};
-  return g;
+  return {clamp1(h * kAimGain + dh * kDampGain), clamp1(v * kAimGain + dv * kDampGain)};
 }
 
 void ChaseBot::feed(engine::World& world, engine::InputState& input) {
@@ -117,7 +116,7 @@ void ChaseBot::feed(engine::World& world, engine::InputState& input) {
   }
 
   bool fire = false;
-  engine::Vector2 drag = steering(world, fire);
+  engine::Vector2 drag = steering(world, *marker, fire);
 
   // The steering finger moves half the wanted drag each frame: the zone's anchor trails it by half
   // the gap, so the drag it reads settles at the full amount.
