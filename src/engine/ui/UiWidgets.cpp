@@ -38,26 +38,28 @@ void UIButton::Click() {
 namespace ui {
 
 namespace {
-/// Buttons that can take a tap now: only the overlay's while it holds the input.
+/// Whether an object's widgets can take a tap now: live and shown, and while a full-screen ad
+/// holds the input, on the overlay.
+bool reachable(World& world, const GameObject& g) {
+  return g.activeInHierarchy() && !g.destroyPending() &&
+         (!world.input().suppressed() || g.layer == GameObject::kOverlayLayer);
+}
+
+/// Buttons that can take a tap now.
 std::vector<UIButton*> liveButtons(World& world) {
   std::vector<UIButton*> out;
-  bool overlayOnly = world.input().suppressed();
   for (GameObject* g : world.objects())
-    if (g->activeInHierarchy() && !g->destroyPending() && (!overlayOnly || g->layer == GameObject::kOverlayLayer))
+    if (reachable(world, *g))
       for (UIButton* b : g->GetComponents<UIButton>())
         if (b->enabled && b->interactable) out.push_back(b);
   return out;
 }
-}  // namespace
 
-namespace {
 /// Buttons and tap-taking images in drawing order (later ones draw on top, so they take the tap).
-/// While a full-screen ad holds the input, only the overlay's widgets take taps.
 std::vector<UIWidget*> tapTargets(World& world) {
-  bool overlayOnly = world.input().suppressed();
   std::vector<UIWidget*> targets;
   for (GameObject* g : world.objects())
-    if (g->activeInHierarchy() && !g->destroyPending() && (!overlayOnly || g->layer == GameObject::kOverlayLayer))
+    if (reachable(world, *g))
       for (const auto& c : g->components()) {
         auto* w = dynamic_cast<UIWidget*>(c.get());
         if (!w || !w->enabled) continue;
