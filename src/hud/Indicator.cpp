@@ -50,9 +50,12 @@ void Indicator::Update() {
   }
 }
 
-engine::Vector2 Indicator::centred(const engine::Texture& tex, engine::Vector2 offset) {
+void Indicator::drawCentred(const engine::Texture& tex, engine::Vector2 offset) {
   const int sw = engine::Screen::width(), sh = engine::Screen::height();
-  return {offset.x + static_cast<float>(sw / 2 - tex.width() / 2), offset.y + static_cast<float>(sh / 2 - tex.height() / 2)};
+  const int tw = tex.width(), th = tex.height();
+  engine::GUI::DrawTexture({offset.x + static_cast<float>(sw / 2 - tw / 2), offset.y + static_cast<float>(sh / 2 - th / 2),
+                            static_cast<float>(tw), static_cast<float>(th)},
+                           tex);
 }
 
 void Indicator::OnGUI() {
@@ -69,10 +72,7 @@ void Indicator::OnGUI() {
   } else {
     return;
   }
-  if (*cross) {
-    const engine::Vector2 at = centred(*cross, offset);
-    engine::GUI::DrawTexture({at.x, at.y, static_cast<float>(cross->width()), static_cast<float>(cross->height())}, *cross);
-  }
+  if (*cross) drawCentred(*cross, offset);
   DrawNavEnemy();
 }
 

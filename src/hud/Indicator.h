@@ -53,8 +53,8 @@ class Indicator : public engine::Behaviour {
   void OnGUI() override;
 
  protected:
-  /// Top-left corner of a texture of the given size centred on the screen, shifted by `offset`.
-  static engine::Vector2 centred(const engine::Texture& tex, engine::Vector2 offset);
+  /// Draws a texture at its own size, centred on the screen and shifted by `offset` pixels.
+  static void drawCentred(const engine::Texture& tex, engine::Vector2 offset);
 
  private:
   std::vector<engine::GameObject*> found_;  ///< tag search results, kept so searching allocates nothing

@@ -20,24 +20,15 @@ void ModernIndicator::OnGUI() {
   if (!Show) return;
   engine::GUI::setColor({0, 1, 0, 1});
   if (Mode != NavMode::Cockpit) return;
-  if (Crosshair_in) {
-    // The cockpit crosshair takes the third-person offset here, as the display always has.
-    const engine::Vector2 at = centred(Crosshair_in, CrosshairOffset);
-    engine::GUI::DrawTexture({at.x, at.y, static_cast<float>(Crosshair_in.width()), static_cast<float>(Crosshair_in.height())},
-                             Crosshair_in);
-  }
+  // The cockpit crosshair takes the third-person offset here, as the display always has.
+  if (Crosshair_in) drawCentred(Crosshair_in, CrosshairOffset);
   DrawNavEnemy();
 
   const int sw = engine::Screen::width(), sh = engine::Screen::height();
   const float cx = static_cast<float>(sw / 2), cy = static_cast<float>(sh / 2);
   const engine::Matrix4x4 saved = engine::GUI::matrix();
   engine::GUIUtility::RotateAroundPivot(transform().eulerAngles().z, {cx, cy});
-  if (HlineTexture) {
-    const int tw = HlineTexture.width(), th = HlineTexture.height();
-    engine::GUI::DrawTexture({static_cast<float>(sw / 2 - tw / 2), static_cast<float>(sh / 2 - th / 2), static_cast<float>(tw),
-                              static_cast<float>(th)},
-                             HlineTexture);
-  }
+  if (HlineTexture) drawCentred(HlineTexture, {0, 0});
   if (HlineStepTexture) {
     const int tw = HlineStepTexture.width();
     const float height = transform().position().y;
