@@ -108,14 +108,8 @@ void MenuManager::Start() {
   if (!problem.empty()) gameObject().world().log.write(problem);
   if (Gunindex == 0) progress::WriteOwned(0, 1);
   const int sound = progress::Read(progress::Sound);
-  engine::UIImage* soundImage = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr;
-  if (sound == 1) {
-    if (soundImage) soundImage->sprite = SoundsImage.at(0);
-    setActive(Soundobj, true);
-  } else if (sound == 0) {
-    if (soundImage) soundImage->sprite = SoundsImage.at(1);
-    setActive(Soundobj, false);
-  }
+  if (sound == 1) showSound(true);
+  if (sound == 0) showSound(false);
   const int music = progress::Read(progress::Music);
   if (music == 1) setActive(Musicobj, true);
   if (music == 0) setActive(Musicobj, false);
@@ -186,18 +180,16 @@ void MenuManager::Settingback() {
   if (showing(1)) setActive(Weapons, true);
 }
 
+void MenuManager::showSound(bool on) {
+  if (auto* image = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr) image->sprite = SoundsImage.at(on ? 0 : 1);
+  setActive(Soundobj, on);
+}
+
 void MenuManager::Sound() {
   click();
-  engine::UIImage* image = Soundbtn ? Soundbtn->GetComponent<engine::UIImage>() : nullptr;
-  if (progress::Read(progress::Sound) == 1) {
-    progress::Write(progress::Sound, 0);
-    if (image) image->sprite = SoundsImage.at(1);
-    setActive(Soundobj, false);
-  } else {
-    progress::Write(progress::Sound, 1);
-    if (image) image->sprite = SoundsImage.at(0);
-    setActive(Soundobj, true);
-  }
+  const bool on = progress::Read(progress::Sound) != 1;
+  progress::Write(progress::Sound, on ? 1 : 0);
+  showSound(on);
 }
 
 void MenuManager::Music() {

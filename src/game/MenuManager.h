@@ -77,6 +77,8 @@ class MenuManager : public engine::Behaviour {
   void Gunstatus();
   void Loadscene();
   void click();
+  /// The sound button's image and the click sound's object for a sound setting.
+  void showSound(bool on);
   void openStorePage(std::string StoreLinks::*page);
   bool showing(int panel) const;
   void showPanel(int panel, bool on);
