@@ -79,9 +79,7 @@ std::string killCounter(int kills, int level) { return std::to_string(kills) + "
 
 }  // namespace
 
-void GameController::Status::SetPlayerHealth(float fraction) {
-  if (g_.PlayerHealth) g_.PlayerHealth->value = fraction;
-}
+void GameController::Status::SetPlayerHealth(float fraction) { g_.UpdateHealth(fraction); }
 
 void GameController::Status::SetEnemyText(const std::string& text) {
   if (g_.Enemytextfield) g_.Enemytextfield->text = text;
@@ -175,7 +173,7 @@ void GameController::Update() {
   if (failbool) Invoke("SaveLife", 2);
   failbool = false;
   if (videobool) {
-      const int reward = progress::Read(progress::Reward);
+    const int reward = progress::Read(progress::Reward);
     if (reward == 1) {
       reloadScene();
       progress::Write(progress::Enemykilled, Enemieskilled);
