@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/scene/SceneLoader.h"
+#include "hud/ShellLayout.h"
 
 namespace CorvaneKit {
 
@@ -30,14 +31,10 @@ void Mainmeu::Reflect(engine::Fields<Mainmeu>& f) {
 
 void Mainmeu::OnGUI() {
   if (skin) engine::GUI::setSkin(*skin);
-  const int W = engine::Screen::width(), H = engine::Screen::height();
-  const int w = Logo.width(), h = Logo.height();
-  engine::GUI::DrawTexture({static_cast<float>(W / 2 - w / 2), static_cast<float>(H / 2 - 150), static_cast<float>(w),
-                            static_cast<float>(h)},
-                           Logo);
+  shell::drawLogo(Logo);
   for (const DemoEntry& d : kDemos)
-    if (engine::GUI::Button({static_cast<float>(W / 2 - 150), static_cast<float>(H / 2 + d.below), 300, 40}, d.caption))
-      engine::SceneManager::LoadScene(d.scene);
+    if (engine::GUI::Button(shell::buttonRect(d.below), d.caption)) engine::SceneManager::LoadScene(d.scene);
+  const int W = engine::Screen::width(), H = engine::Screen::height();
   engine::GUI::skin().label.alignment = engine::TextAnchor::MiddleCenter;
   engine::GUI::Label({0, static_cast<float>(H - 90), static_cast<float>(W), 50}, kCredit);
 }

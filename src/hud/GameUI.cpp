@@ -15,6 +15,7 @@
 #include "flight/MouseLock.h"
 #include "flight/PlayerController.h"
 #include "hud/GameManager.h"
+#include "hud/ShellLayout.h"
 #include "weapons/DamageManager.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
@@ -68,24 +69,19 @@ void GameUI::OnGUI() {
     case 1:
       releasePlayer();
       drawScreen("Game Over");
-      if (GUI::Button(buttonRect(50), "Restart")) Restart();
-      if (GUI::Button(buttonRect(100), "Main menu")) MainMenu();
+      if (GUI::Button(shell::buttonRect(50), "Restart")) Restart();
+      if (GUI::Button(shell::buttonRect(100), "Main menu")) MainMenu();
       break;
     case 2:
       releasePlayer();
       engine::Time::setTimeScale(0);
       drawScreen("Pause");
-      if (GUI::Button(buttonRect(50), "Resume")) Resume();
-      if (GUI::Button(buttonRect(100), "Main menu")) MainMenu();
+      if (GUI::Button(shell::buttonRect(50), "Resume")) Resume();
+      if (GUI::Button(shell::buttonRect(100), "Main menu")) MainMenu();
       break;
     default:
       break;
   }
-}
-
-Rect GameUI::buttonRect(int below) {
-  const int sw = engine::Screen::width(), sh = engine::Screen::height();
-  return {static_cast<float>(sw / 2 - 150), static_cast<float>(sh / 2 + below), 300, 40};
 }
 
 void GameUI::releasePlayer() {
@@ -97,9 +93,7 @@ void GameUI::drawScreen(const char* title) {
   const int sw = engine::Screen::width(), sh = engine::Screen::height();
   GUI::skin().label.alignment = TextAnchor::MiddleCenter;
   GUI::Label({0, static_cast<float>(sh / 2 + 10), static_cast<float>(sw), 30}, title);
-  const int w = Logo.width(), h = Logo.height();
-  GUI::DrawTexture({static_cast<float>(sw / 2 - w / 2), static_cast<float>(sh / 2 - 150), static_cast<float>(w), static_cast<float>(h)},
-                   Logo);
+  shell::drawLogo(Logo);
 }
 
 void GameUI::drawPlaying() {

@@ -41,7 +41,6 @@ class GameUI : public engine::Behaviour {
   void drawPlaying();
   void drawScreen(const char* title);
   void releasePlayer();
-  static engine::Rect buttonRect(int belowCentre);
 
   engine::Ref<TolmWeaponSystem::WeaponController> weapon;
 };
