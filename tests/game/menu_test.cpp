@@ -76,15 +76,21 @@ TEST(Menu, ShopBrowsesWithWrapAroundAndShowsTheAircraftState) {
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.index);
-    if (st.button) ASSERT_TRUE(s.press(st.button));
+    if (st.button) {
+      ASSERT_TRUE(s.press(st.button));
+    }
     EXPECT_EQ(m.Gunindex, st.index);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m.Guns[i]->activeSelf(), i == st.index);
     for (auto& bar : m.Weaponsspecs) EXPECT_FLOAT_EQ(bar->value, (st.index + 1) / 3.0f);
     EXPECT_EQ(m.Buybtn->activeSelf(), !st.owned);
     EXPECT_EQ(m.Selectbtn->activeSelf(), st.owned);
-    if (!st.owned) EXPECT_EQ(m.Gunpricetext->text, std::to_string(m.Gunprice[st.index]));
+    if (!st.owned) {
+      EXPECT_EQ(m.Gunpricetext->text, std::to_string(m.Gunprice[st.index]));
+    }
     EXPECT_EQ(m.magstext->text, st.mags);
-    if (st.log) EXPECT_EQ(s.logCount(st.log), 1);
+    if (st.log) {
+      EXPECT_EQ(s.logCount(st.log), 1);
+    }
   }
 }
 
