@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a normal build, then AddressSanitizer + UBSan.
+# Installs what is missing, builds, and runs every test: a normal build, then AddressSanitizer +
+# UBSan, then each fuzz target for a minute (a crash fails), then the browser build in headless
+# Chromium. `tools/test.sh --native` stops after the two native runs (a quicker loop while working).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -8,3 +10,8 @@ tools/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 BUILD_TYPE=Debug tools/build.sh build-asan -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+[ "${1:-}" = --native ] && exit 0
+for target in scene input_script prefs; do
+  tools/fuzz.sh "$target" 60
+done
+tools/web.sh test
