@@ -121,11 +121,7 @@ void HouseAdNetwork::ShowInterstitial(const std::string& adUnit) {
     return;  // it stays loaded for a later show
   }
   it->second.loaded = false;
-  Page p;
-  p.kind = PageKind::Interstitial;
-  p.adUnit = adUnit;
-  p.creative = it->second.creative;
-  pendingPage_ = p;
+  pendingPage_ = Page{.kind = PageKind::Interstitial, .adUnit = adUnit, .creative = it->second.creative};
 }
 
 void HouseAdNetwork::RequestRewardedVideo(const std::string& adUnit, const std::vector<MediationSetting>&,
@@ -144,11 +140,7 @@ void HouseAdNetwork::ShowRewardedVideo(const std::string& adUnit, const std::str
   if (page_.kind != PageKind::None || pendingPage_) return fail("another ad is showing");
   it->second.loaded = false;  // a video plays once, whether it plays or fails
   if (settings_.playFail > 0 && random_.value() < settings_.playFail) return fail("the video could not be played");
-  Page p;
-  p.kind = PageKind::RewardedVideo;
-  p.adUnit = adUnit;
-  p.creative = it->second.creative;
-  pendingPage_ = p;
+  pendingPage_ = Page{.kind = PageKind::RewardedVideo, .adUnit = adUnit, .creative = it->second.creative};
 }
 
 GdprApplies HouseAdNetwork::IsGdprApplicable() const { return gdprForced_ ? GdprApplies::Yes : settings_.gdpr; }
