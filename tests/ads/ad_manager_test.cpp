@@ -180,6 +180,56 @@ TEST(AdManager, EmptyListsLogAndNativesStayHiddenUnlessWanted) {
   EXPECT_FALSE(visible());
 }
 
+// Every operation's lines with one identifier in its list and with the list empty. The native
+// operations other than the request use the banner wording; the rewarded ones say nothing when
+// their list is empty.
+TEST(AdManager, EachOperationLogsItsListOrThatItIsEmpty) {
+  using Units = std::vector<std::string> AdManager::*;
+  const Units banner = &AdManager::_bannerAdUnits, native = &AdManager::_nativeAdUnits,
+              interstitial = &AdManager::_interstitialAdUnits, rewarded = &AdManager::_rewardedVideoAdUnits;
+  const std::string noBanner = "No banner AdUnits available", noInterstitial = "No Interstitial AdUnits available";
+  struct Row {
+    const char* name;
+    void (AdManager::*op)();
+    Units list;
+    std::string perUnit;
+    std::string empty;  ///< "" for none
+    int emptyLines;     ///< the operation's own line, and the request's that follows it
+  };
+  const Row rows[] = {
+      {"RequestBanner", &AdManager::RequestBanner, banner, "requesting banner with AdUnit: ", noBanner, 1},
+      {"ShowBanner", &AdManager::ShowBanner, banner, "showing banner with AdUnit: ", noBanner, 2},
+      {"HideBanner", &AdManager::HideBanner, banner, "hiding banner with AdUnit: ", noBanner, 1},
+      {"DestroyBanner", &AdManager::DestroyBanner, banner, "destroying banner with AdUnit: ", noBanner, 1},
+      {"RequestNative", &AdManager::RequestNative, native, "requesting native with AdUnit: ", "No native AdUnits available", 1},
+      {"ShowNative", &AdManager::ShowNative, native, "showing banner with AdUnit: ", noBanner, 1},
+      {"HideNative", &AdManager::HideNative, native, "hiding banner with AdUnit: ", noBanner, 1},
+      {"DestroyNative", &AdManager::DestroyNative, native, "destroying banner with AdUnit: ", noBanner, 1},
+      {"RequestInterstitial", &AdManager::RequestInterstitial, interstitial, "requesting interstitial with AdUnit: ", noInterstitial, 1},
+      {"ShowInterstitial", &AdManager::ShowInterstitial, interstitial, "showing interstitial with AdUnit: ", noInterstitial, 2},
+      {"RequestRewarded", &AdManager::RequestRewarded, rewarded, "requesting rewarded video with AdUnit: ", "", 0},
+      {"showRewardedVideo", &AdManager::showRewardedVideo, rewarded, "showing rewarded video with AdUnit: ", "", 0},
+  };
+  const std::string id = "feedfeedfeedfeedfeedfeedfeedfeed";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    AdLab lab;
+    lab.seconds(1);
+    AdManager* m = lab.manager();
+    m->*r.list = {id};
+    (m->*r.op)();
+    EXPECT_EQ(lab.tw.logCount(r.perUnit + id), 1);
+    m->*r.list = {};
+    const int before = lab.tw.world.log.total();
+    (m->*r.op)();
+    if (!r.empty.empty()) {
+      EXPECT_EQ(lab.tw.logCount(r.empty), r.emptyLines);
+    } else {
+      EXPECT_EQ(lab.tw.world.log.total(), before) << "an empty rewarded list is skipped silently";
+    }
+  }
+}
+
 TEST(AdManager, ACopyInALaterSceneRemovesItselfAndAnswersNoEvents) {
   AdLab lab;
   lab.seconds(1);
