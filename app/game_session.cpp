@@ -181,6 +181,7 @@ int RunGameSession(const CliOptions& o) noexcept {
       report["fps"] = stats.fps;
       report["frame_ms"] = {{"p50", stats.frameMsP50}, {"p95", stats.frameMsP95}};
       report["frame_split_ms"] = {{"simulation", stats.simMs}, {"render", stats.renderMs}, {"gui", stats.guiMs}};
+      report["first_frame_ms"] = stats.firstFrameMs;
     }
     // Keys and log lines may hold bytes that are not UTF-8; replace them rather than fail at exit.
     std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -36,6 +36,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Taken while the program starts up (static initialisation, before main): what a player waits from
+// launching the game to its first frame.
+const Clock::time_point g_processStart = Clock::now();
+
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 double Percentile(std::vector<double> v, double q) {
@@ -217,6 +221,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     window.Swap();
     renderTotal += MsSince(swapStart);
     pacer.AfterSwap();
+    if (frames == 0) stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
     ++frames;
     frameMs.push_back(MsSince(frameStart));
     if (stop) break;

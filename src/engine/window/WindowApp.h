@@ -32,6 +32,7 @@ struct WindowStats {
   double fps = 0;
   double frameMsP50 = 0, frameMsP95 = 0;
   double simMs = 0, renderMs = 0, guiMs = 0;  ///< mean per frame
+  double firstFrameMs = 0;  ///< from the process's start to the first frame on screen
   bool screenshotSaved = false;
 };
 
