@@ -17,24 +17,8 @@ void report(benchmark::State& state, const OpenSkyRange::Window& w) {
   state.counters["shots"] = w.shots;
 }
 
-void BM_SteadyFlightAllocations(benchmark::State& state) {
-  OpenSkyRange r;
-  r.run(180, false);
-  OpenSkyRange::Window total;
-  for (auto _ : state) {
-    OpenSkyRange::Window w = r.run(60);
-    total.allocations += w.allocations;
-    total.bytes += w.bytes;
-    total.frames += w.frames;
-  }
-  report(state, total);
-}
-BENCHMARK(BM_SteadyFlightAllocations)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_WarmShotAllocations(benchmark::State& state) {
-  OpenSkyRange r;
-  r.t.world.input().fingerDown(0, {1000, 360});  // hold the fire half
-  r.run(600, false);
+// A second of play per iteration, added up over the run.
+void measure(benchmark::State& state, OpenSkyRange& r) {
   OpenSkyRange::Window total;
   for (auto _ : state) {
     OpenSkyRange::Window w = r.run(60);
@@ -44,6 +28,20 @@ void BM_WarmShotAllocations(benchmark::State& state) {
     total.shots += w.shots;
   }
   report(state, total);
+}
+
+void BM_SteadyFlightAllocations(benchmark::State& state) {
+  OpenSkyRange r;
+  r.run(180, false);
+  measure(state, r);
+}
+BENCHMARK(BM_SteadyFlightAllocations)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_WarmShotAllocations(benchmark::State& state) {
+  OpenSkyRange r;
+  r.t.world.input().fingerDown(0, {1000, 360});  // hold the fire half
+  r.run(600, false);
+  measure(state, r);
 }
 BENCHMARK(BM_WarmShotAllocations)->Iterations(5)->Unit(benchmark::kMillisecond);
 

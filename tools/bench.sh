@@ -28,12 +28,10 @@ tools/build.sh "$BUILD" >/dev/null
 GAME=$BUILD/corvane
 
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
-median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-# The HUD's per-second counts, without the first two seconds (start-up, first frames).
-hud_fps() { tail -n +3 "$1/fps" 2>/dev/null | median; }
+median() { grep -viE '^(nan|-?inf)?$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # corvane_window NAME SCENE THREADS(2|default) PACED(0|1): appends "fps first_frame_ms" to $work/NAME
@@ -77,13 +75,15 @@ corvane_proc() {
   local gpid=$! t0 c0 t1 c1 hwm=0
   sleep 2
   t0=$(date +%s.%N); c0=$(cpu_ticks $gpid)
+  local h c
   while kill -0 $gpid 2>/dev/null; do
-    hwm=$(awk '/VmHWM/ {print $2}' /proc/$gpid/status 2>/dev/null || echo "$hwm")
-    t1=$(date +%s.%N); c1=$(cpu_ticks $gpid 2>/dev/null || echo "$c1")
+    # A process on its way out has no memory figures left: keep the last ones read.
+    h=$(awk '/VmHWM/ {print $2}' /proc/$gpid/status 2>/dev/null) && [ -n "$h" ] && hwm=$h
+    c=$(cpu_ticks $gpid 2>/dev/null) && [ -n "$c" ] && { c1=$c; t1=$(date +%s.%N); }
     sleep 0.5
   done
   kill $xpid 2>/dev/null; wait $xpid 2>/dev/null || true
-  python3 -c "import os; hz=os.sysconf('SC_CLK_TCK'); print(($c1-$c0)/hz/($t1-$t0), $hwm/1024)"
+  python3 -c "import os; hz=os.sysconf('SC_CLK_TCK'); print(($c1-$c0)/hz/($t1-$t0), float('${hwm:-nan}')/1024)"
 }
 
 # gl117 THREADS: starts a deathmatch and prints "fps cores rss_mb"
@@ -141,7 +141,7 @@ EOF
   kill $xpid 2>/dev/null; wait $xpid 2>/dev/null || true
   local fps
   fps=$(tail -n +$((skip + 2)) "$hud/fps" | median)
-  python3 -c "import os; hz=os.sysconf('SC_CLK_TCK'); print($fps, ($c1-$c0)/hz/($t1-$t0), $hwm/1024)"
+  python3 -c "import os; hz=os.sysconf('SC_CLK_TCK'); print(float('${fps:-nan}'), ($c1-$c0)/hz/($t1-$t0), float('${hwm:-nan}')/1024)"
 }
 
 headless_rss() {
@@ -169,7 +169,7 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 col() { awk -v c="$2" '{print $c}' "$work/$1" | median; }
 fmt() { printf "%.${2:-1}f" "$1"; }
 
-echo "bench: benchmarks" >&2
+echo "bench: benchmarks (work files in $work)" >&2
 bench_json() { "$BUILD/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$RUNS" \
   --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null; }
 bench_json ai_bench 'BM_AIPilotsFrame/(100|1000)/' >"$work/ai.json"
@@ -189,7 +189,7 @@ print(med("ai.json", "BM_AIPilotsFrame/100/"), med("ai.json", "BM_AIPilotsFrame/
       alloc["BM_SteadyFlightAllocations"]["allocs_per_frame"], alloc["BM_WarmShotAllocations"]["allocs_per_shot"])
 EOF
 )
-growth=$(python3 -c "print(($jets1000 / 1000) / ($jets100 / 100))")
+growth=$(python3 -c "print((float('$jets1000') / 1000) / (float('$jets100') / 100))")
 
 gl2=$(col gl2 1); glD=$(col glD 1); glDcores=$(col glD 2); glRss=$(col glD 3)
 {
@@ -201,7 +201,7 @@ gl2=$(col gl2 1); glD=$(col glD 1); glDcores=$(col glD 2); glRss=$(col glD 3)
   echo
   echo "| figure | Corvane | GL-117 (deathmatch) | target |"
   echo "|---|---|---|---|"
-  echo "| fps, 2 render threads: range / dogfight | $(fmt "$(col range2 1)") / $(fmt "$(col dogfight2 1)") | $(fmt "$gl2") | ≥ 1.2 × GL-117 ($(fmt "$(python3 -c "print(1.2 * $gl2)")")) |"
+  echo "| fps, 2 render threads: range / dogfight | $(fmt "$(col range2 1)") / $(fmt "$(col dogfight2 1)") | $(fmt "$gl2") | ≥ 1.2 × GL-117 ($(fmt "$(python3 -c "print(1.2 * float('$gl2'))")")) |"
   echo "| fps, default threads: range / dogfight | $(fmt "$(col rangeD 1)") / $(fmt "$(col dogfightD 1)") | $(fmt "$glD") | |"
   echo "| CPU cores busy at default threads (dogfight) | $(fmt "$(col dogfightDproc 1)" 2) | $(fmt "$glDcores" 2) | |"
   echo "| paced dogfight: fps, cores | $(fmt "$(col paced 1)"), $(fmt "$(col pacedproc 1)" 2) | — | 60 ± 2, ≤ 1.0 |"
