@@ -16,22 +16,31 @@ std::unordered_map<std::string, float>& clipLengths() {
   static std::unordered_map<std::string, float> m;
   return m;
 }
+Texture::SizeSource g_sizeSource = nullptr;
+AudioClip::LengthSource g_lengthSource = nullptr;
+
+Size sizeOf(const std::string& name) {
+  auto it = textureSizes().find(name);
+  if (it != textureSizes().end()) return it->second;
+  Size s{64, 64};
+  if (g_sizeSource && g_sizeSource(name, &s.w, &s.h)) textureSizes()[name] = s;
+  return s;
+}
 }  // namespace
 
-int Texture::width() const {
-  auto it = textureSizes().find(name);
-  return it == textureSizes().end() ? 64 : it->second.w;
-}
-int Texture::height() const {
-  auto it = textureSizes().find(name);
-  return it == textureSizes().end() ? 64 : it->second.h;
-}
+int Texture::width() const { return sizeOf(name).w; }
+int Texture::height() const { return sizeOf(name).h; }
 void Texture::setSize(const std::string& name, int w, int h) { textureSizes()[name] = {w, h}; }
+void Texture::setSizeSource(SizeSource source) { g_sizeSource = source; }
 
 float AudioClip::length() const {
   auto it = clipLengths().find(name);
-  return it == clipLengths().end() ? 1.0f : it->second;
+  if (it != clipLengths().end()) return it->second;
+  float s = 1.0f;
+  if (g_lengthSource && g_lengthSource(name, &s)) clipLengths()[name] = s;
+  return s;
 }
 void AudioClip::setLength(const std::string& name, float s) { clipLengths()[name] = s; }
+void AudioClip::setLengthSource(LengthSource source) { g_lengthSource = source; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Asset handles held by behaviour fields: textures, sounds, materials and meshes by name. The
 // window layer owns the real data; headless runs keep the names (and sizes) only.
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,6 +15,10 @@ struct Texture {
   bool operator==(const Texture&) const = default;
   /// The window layer records real sizes here; headless uses the defaults.
   static void setSize(const std::string& name, int w, int h);
+  /// Asked for the size of a texture nobody recorded, the first time it is wanted (the window
+  /// layer paints generated pictures then, not all of them at start-up). False: not known.
+  using SizeSource = bool (*)(std::string_view name, int* w, int* h);
+  static void setSizeSource(SizeSource source);
 };
 
 /// A sound clip by name. Empty name = none.
@@ -23,6 +28,9 @@ struct AudioClip {
   float length() const;  ///< seconds; 1 when unknown
   bool operator==(const AudioClip&) const = default;
   static void setLength(const std::string& name, float seconds);
+  /// The same for clip lengths: asked the first time an unrecorded clip's length is wanted.
+  using LengthSource = bool (*)(std::string_view name, float* seconds);
+  static void setLengthSource(LengthSource source);
 };
 
 /// A material (sky, surfaces) by name with two colours the renderer uses.

@@ -59,11 +59,20 @@ ViewMetrics Metrics(const GlWindow& w) {
 }  // namespace
 
 void registerAssetInfo() {
+  // Sizes known without painting are recorded now; the other pictures and every sound are made
+  // the first time their size or length is asked for, so a start does not pay for all of them.
   for (const TextureEntry& e : TextureTable())
     if (e.width > 0) engine::Texture::setSize(std::string(e.name), e.width, e.height);
-    else if (const Image* img = FindImage(e.name)) engine::Texture::setSize(std::string(e.name), img->width, img->height);
-  for (const SoundEntry& e : SoundTable())
-    if (const SoundClip* c = FindSound(e.name)) engine::AudioClip::setLength(std::string(e.name), c->Seconds());
+  engine::Texture::setSizeSource([](std::string_view name, int* w, int* h) {
+    const Image* img = FindImage(name);
+    if (img) *w = img->width, *h = img->height;
+    return img != nullptr;
+  });
+  engine::AudioClip::setLengthSource([](std::string_view name, float* seconds) {
+    const SoundClip* c = FindSound(name);
+    if (c) *seconds = c->Seconds();
+    return c != nullptr;
+  });
 }
 
 bool probe() {
