@@ -41,7 +41,9 @@ TEST(EdgeLimits, TiltIsClampedTo16gAndNonFiniteTiltIsIgnored) {
     t.world.input().setAcceleration(c.fed);
     EXPECT_EQ(t.world.input().acceleration(), c.seen);
     EXPECT_EQ(t.lines.size(), c.line ? 1u : 0u);
-    if (c.line && !t.lines.empty()) EXPECT_EQ(t.lines[0], c.line);
+    if (c.line && !t.lines.empty()) {
+      EXPECT_EQ(t.lines[0], c.line);
+    }
   }
 }
 
