@@ -19,6 +19,7 @@
 #include "engine/window/browser_frame.h"
 #include "engine/window/browser_page.h"
 #include "engine/window/frame_pacer.h"
+#include "engine/window/frame_time_stats.h"
 #include "engine/window/gl_window.h"
 #include "engine/window/gpu_textures.h"
 #include "engine/window/gui_context.h"
@@ -41,13 +42,6 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
-  return v[i];
-}
 
 ViewMetrics Metrics(const GlWindow& w) {
   ViewMetrics m;
@@ -137,7 +131,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   world.screen.width = vm.drawableW;
   world.screen.height = vm.drawableH;
 
-  std::vector<double> frameMs;
+  FrameTimeStats frameMs;
   double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
   Vec3 listenerPos{}, listenerRight{1, 0, 0};
 
@@ -232,7 +226,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     pacer.AfterSwap();
     if (frames == 0) stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
     ++frames;
-    frameMs.push_back(MsSince(frameStart));
+    frameMs.Add(MsSince(frameStart));
     if (stop) break;
     browser::HandOverFrame();
   }
@@ -250,8 +244,8 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
 
   double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
   stats.fps = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
-  stats.frameMsP50 = Percentile(frameMs, 0.5);
-  stats.frameMsP95 = Percentile(frameMs, 0.95);
+  stats.frameMsP50 = frameMs.Percentile(0.5);
+  stats.frameMsP95 = frameMs.Percentile(0.95);
   if (frames > 0) {
     stats.simMs = simTotal / static_cast<double>(frames);
     stats.renderMs = renderTotal / static_cast<double>(frames);
