@@ -6,9 +6,22 @@
 
 namespace engine::window {
 
-namespace {
-
 using namespace canvas;
+
+Image RadarDisc(float fillAlpha, float lineAlpha, float rimAlpha) {
+  Image img = Blank(256, 256);
+  Vec2 c{128, 128};
+  Paint(img, Circle(c, 126), Color{0.04f, 0.16f, 0.08f, fillAlpha});
+  Color line{0.35f, 0.95f, 0.45f, lineAlpha};
+  Paint(img, Ring(c, 42, 0.7f), line);
+  Paint(img, Ring(c, 84, 0.7f), line);
+  Paint(img, Segment({128, 4}, {128, 252}, 0.6f), line);
+  Paint(img, Segment({4, 128}, {252, 128}, 0.6f), line);
+  Paint(img, Ring(c, 125, 1.5f), Color{0.45f, 1.0f, 0.55f, rimAlpha});
+  return img;
+}
+
+namespace {
 
 Image MarkerGround() {
   // Four corner brackets and a centre dot: a box around something standing on the ground.
@@ -45,19 +58,8 @@ Image RadarBlipFar() {
   return img;
 }
 
-Image RadarBackgroundClear() {
-  // The radar draws its background over the blips: a thin fill lets them show through.
-  Image img = Blank(256, 256);
-  Vec2 c{128, 128};
-  Paint(img, Circle(c, 126), Color{0.04f, 0.16f, 0.08f, 0.3f});
-  Color line{0.35f, 0.95f, 0.45f, 0.3f};
-  Paint(img, Ring(c, 42, 0.7f), line);
-  Paint(img, Ring(c, 84, 0.7f), line);
-  Paint(img, Segment({128, 4}, {128, 252}, 0.6f), line);
-  Paint(img, Segment({4, 128}, {252, 128}, 0.6f), line);
-  Paint(img, Ring(c, 125, 1.5f), Color{0.45f, 1.0f, 0.55f, 0.8f});
-  return img;
-}
+// The radar draws its background over the blips: a thin fill lets them show through.
+Image RadarBackgroundClear() { return RadarDisc(0.3f, 0.3f, 0.8f); }
 
 Image RadarBlipGround() {
   // A square, so ground targets and aircraft read apart on the map.

@@ -12,4 +12,8 @@ namespace engine::window {
 // "logo_demo".
 const std::vector<TextureEntry>& HudTextureTable();
 
+/// The radar's round map (fill, two range rings, cross, rim) at the given opacities: the classic
+/// background and the lighter one that lets blips drawn beneath it show through.
+Image RadarDisc(float fillAlpha, float lineAlpha, float rimAlpha);
+
 }  // namespace engine::window

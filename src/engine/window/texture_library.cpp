@@ -85,18 +85,7 @@ Image TargetMarker() {
   return img;
 }
 
-Image RadarBackground() {
-  Image img = Blank(256, 256);
-  Vec2 c{128, 128};
-  Paint(img, Circle(c, 126), Color{0.04f, 0.16f, 0.08f, 0.55f});
-  Color line{0.35f, 0.95f, 0.45f, 0.35f};
-  Paint(img, Ring(c, 42, 0.7f), line);
-  Paint(img, Ring(c, 84, 0.7f), line);
-  Paint(img, Segment({128, 4}, {128, 252}, 0.6f), line);
-  Paint(img, Segment({4, 128}, {252, 128}, 0.6f), line);
-  Paint(img, Ring(c, 125, 1.5f), Color{0.45f, 1.0f, 0.55f, 0.9f});
-  return img;
-}
+Image RadarBackground() { return RadarDisc(0.55f, 0.35f, 0.9f); }
 
 Image RadarBlip() {
   Image img = Blank(16, 16);
