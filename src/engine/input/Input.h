@@ -70,10 +70,10 @@ class InputState {
   const Touch& touch(int i) const { return touches().at(static_cast<size_t>(i)); }
   const std::vector<Touch>& touches() const { return suppressed_ ? none_ : touches_; }
   Vector3 acceleration() const { return acceleration_; }
-  bool key(std::string_view k) const { return !suppressed_ && held_.count(std::string(k)) > 0; }
-  bool keyDownThisFrame(std::string_view k) const { return !suppressed_ && pressed_.count(std::string(k)) > 0; }
-  bool keyUpThisFrame(std::string_view k) const { return !suppressed_ && released_.count(std::string(k)) > 0; }
-  bool buttonUp(std::string_view name) const { return !suppressed_ && buttonsUp_.count(std::string(name)) > 0; }
+  bool key(std::string_view k) const { return !suppressed_ && held_.count(k) > 0; }
+  bool keyDownThisFrame(std::string_view k) const { return !suppressed_ && pressed_.count(k) > 0; }
+  bool keyUpThisFrame(std::string_view k) const { return !suppressed_ && released_.count(k) > 0; }
+  bool buttonUp(std::string_view name) const { return !suppressed_ && buttonsUp_.count(name) > 0; }
   /// Pointer position: the mouse, or the latest touch on touch screens.
   Vector2 mousePosition() const { return mouse_; }
   /// Taps and clicks of this frame, in touch coordinates (GUI buttons and UI widgets hit-test them).
@@ -98,8 +98,10 @@ class InputState {
   std::vector<int> order_;  ///< fingers in the order they touched down
   std::vector<Touch> touches_;
   Vector3 acceleration_{0, 0, -1};
-  std::set<std::string> held_, pressed_, released_, buttonsUp_;
-  std::set<std::string> pendingDown_, pendingUp_, pendingPress_, pendingButtons_;
+  // Transparent comparison, so the per-frame queries look names up without building strings.
+  using NameSet = std::set<std::string, std::less<>>;
+  NameSet held_, pressed_, released_, buttonsUp_;
+  NameSet pendingDown_, pendingUp_, pendingPress_, pendingButtons_;
   Vector2 mouse_;
   std::vector<Vector2> clicks_, pendingClicks_;
   bool suppressed_ = false;
