@@ -29,7 +29,10 @@ GAME=$BUILD/corvane
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy
+# No sound card here. SDL's "dummy" audio driver makes GL-117's deathmatch start with its flight
+# state broken (speed -2147483648, a black world with only the HUD), so both games get the disk
+# driver writing to /dev/null: real-time audio that nobody hears, the same for both.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
 median() { grep -viE '^(nan|-?inf)?$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
