@@ -161,6 +161,23 @@ TEST_F(RenderSmoke, ImGuiDrawsTextAndTexturesWithDejaVu) {
   EXPECT_GT(lit, 100) << "glyphs were drawn";
   EXPECT_GT(PixelAt(px, 125, 95)[1], 200) << "the texture, tinted green";
   EXPECT_EQ(PixelAt(px, 125, 95)[0], 0);
+
+  // Tinted text over grey: glyphs take the tint, and the rest of each glyph's quad stays clear.
+  glClearColor(0.5f, 0.5f, 0.5f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gui.BeginFrame();
+  ImGui::GetForegroundDrawList()->AddText(gui.FontFor(40), 40, {4, 4}, IM_COL32(0, 255, 0, 255), "WWW");
+  gui.EndFrame();
+  px = ReadPixelsTopDown(kW, kH);
+  int green = 0, dark = 0;
+  for (int y = 4; y < 44; ++y)
+    for (int x = 4; x < 90; ++x) {
+      const uint8_t* p = PixelAt(px, x, y);
+      green += p[1] > 200 && p[0] < 60;
+      dark += p[1] < 120;
+    }
+  EXPECT_GT(green, 50) << "glyphs in the tint";
+  EXPECT_EQ(dark, 0) << "no part of a glyph's quad darkens the background";
   textures.Shutdown();
   gui.Shutdown();
 }

@@ -4,12 +4,25 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/AssetPaths.h"
+#include "engine/window/gl_api.h"
 #include "engine/window/gl_program.h"
 
 namespace engine::window {
+
+namespace {
+
+std::vector<char> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 const std::vector<float>& GuiContext::FontSizes() {
   static const std::vector<float> sizes = {13, 16, 20, 26, 34, 44, 58, 76};
@@ -49,6 +62,12 @@ bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* er
     ImGui::DestroyContext();
     return false;
   }
+  // The backend makes its shaders together with a 32-bit font texture of its own. It gets ImGui's
+  // small built-in font for that; the DejaVu ladder then goes into an 8-bit texture of ours, which
+  // is a quarter of the size in the driver and never held in 32-bit form on our side.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.Fonts->Clear();
   fontPath_.clear();
   for (const std::string& path : DejaVuFontCandidates()) {
     std::error_code ec;
@@ -59,12 +78,16 @@ bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* er
   }
   fonts_.clear();
   dejavu_ = false;
-  if (!fontPath_.empty()) {
+  // One copy of the font file serves every size; it is only read while the atlas is built.
+  std::vector<char> ttf = fontPath_.empty() ? std::vector<char>() : ReadWholeFile(fontPath_);
+  if (!ttf.empty()) {
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
+    cfg.FontDataOwnedByAtlas = false;
     for (float size : FontSizes()) {
-      ImFont* f = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), size, &cfg, io.Fonts->GetGlyphRangesDefault());
+      ImFont* f = io.Fonts->AddFontFromMemoryTTF(ttf.data(), static_cast<int>(ttf.size()), size, &cfg,
+                                                 io.Fonts->GetGlyphRangesDefault());
       if (!f) break;
       fonts_.push_back(f);
     }
@@ -75,12 +98,48 @@ bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* er
     fonts_.assign(1, io.Fonts->AddFontDefault());
     if (warning) *warning = "GUI: DejaVuSans.ttf not found, using ImGui's built-in font";
   }
+  UploadFontAtlas();
   ready_ = true;
   return true;
 }
 
+void GuiContext::UploadFontAtlas() {
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* coverage = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&coverage, &w, &h);
+  GLint lastTexture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+  // WebGL2 has no texture swizzle: white texels with the coverage as alpha, only while uploading.
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) rgba[i * 4 + 3] = coverage[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
+  // Sampled as white with the coverage as alpha, the same texels ImGui's 32-bit form would give.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+  // The driver has its own copy now; the glyphs stay, the pixels and font input go.
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
+}
+
 void GuiContext::Shutdown() {
   if (!ready_) return;
+  glDeleteTextures(1, &fontTexture_);
+  fontTexture_ = 0;
+  ImGui::GetIO().Fonts->SetTexID(nullptr);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -37,7 +37,10 @@ class GuiContext {
   static const std::vector<float>& FontSizes();  // the ladder, ascending
 
  private:
+  void UploadFontAtlas();
+
   bool ready_ = false;
+  unsigned int fontTexture_ = 0;  // the atlas, 8-bit coverage
   bool dejavu_ = false;
   std::string fontPath_;
   std::vector<ImFont*> fonts_;  // parallel to FontSizes()
