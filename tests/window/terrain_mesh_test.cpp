@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/window/terrain_mesh.h"
 
@@ -17,6 +18,17 @@ TEST(TerrainMesh, GridOfUpFacingTrianglesAtTheSampledHeights) {
   EXPECT_FLOAT_EQ(f.cellZ, 50.0f);
   MeshData m = BuildTerrainMesh(f);
   EXPECT_EQ(m.TriangleCount(), 2u * 20 * 20);
+  // Flat shading takes a face's light from its last corner: that vertex is the face's alone and
+  // its normal is the face's (up, facing the camera above).
+  std::vector<int> lastOf(m.positions.size(), 0);
+  for (size_t t = 0; t < m.TriangleCount(); ++t) {
+    const uint32_t* tri = &m.indices[t * 3];
+    ASSERT_EQ(++lastOf[tri[2]], 1) << "triangle " << t << " shares its last vertex";
+    EXPECT_FALSE(tri[0] == tri[2] || tri[1] == tri[2]);
+    const Vec3 face = Normalize(Cross(m.positions[tri[1]] - m.positions[tri[0]], m.positions[tri[2]] - m.positions[tri[0]]));
+    EXPECT_GT(face.y, 0.0f);
+    EXPECT_NEAR(Length(m.normals[tri[2]] - face), 0.0f, 1e-4f) << "triangle " << t;
+  }
   for (size_t i = 0; i < m.positions.size(); ++i) {
     EXPECT_GT(m.normals[i].y, 0.0f);
     const Vec3 p = m.positions[i];

@@ -21,8 +21,9 @@ struct MeshData {
   std::vector<Vec3> normals;
   std::vector<Color> colors;
   std::vector<uint32_t> indices;
-  // Faces shade flat from the triangle's own slope (worked out per pixel), so vertices can be
-  // shared: large meshes (terrain) keep the faceted look at a sixth of the vertex count.
+  // Faces shade flat: vertices are shared, except each triangle's last corner, which is its own
+  // and carries the face's normal (the provoking vertex of flat shading). Large meshes (terrain)
+  // keep the faceted look at half the vertex count of three corners a face.
   bool shaderFacets = false;
 
   size_t VertexCount() const { return positions.size(); }

@@ -61,6 +61,7 @@ bool Renderer::Init(std::string* error) {
   Shutdown();
   if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
   if (!meshLightsProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragmentLights, error)) return false;
+  if (!facetProgram_.Build(shaders::kFacetVertex, shaders::kFacetFragment, error)) return false;
   if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
@@ -113,6 +114,7 @@ void Renderer::Shutdown() {
   glDeleteBuffers(1, &fxIbo_);
   meshProgram_.Destroy();
   meshLightsProgram_.Destroy();
+  facetProgram_.Destroy();
   skyProgram_.Destroy();
   fxProgram_.Destroy();
   ready_ = false;
@@ -266,8 +268,10 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   glFrontFace(GL_CW);  // see gfx_math.h: clockwise is the front in this left-handed world
   const Vec3 cam = list.camera.position;
   SetMeshFrameUniforms(meshLightsProgram_, list, viewProj);
+  SetMeshFrameUniforms(facetProgram_, list, viewProj);
   SetMeshFrameUniforms(meshProgram_, list, viewProj);
-  const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), withLights = MeshUniformsOf(meshLightsProgram_);
+  const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), withLights = MeshUniformsOf(meshLightsProgram_),
+                     facets = MeshUniformsOf(facetProgram_);
   GLuint current = meshProgram_.Id();
   const int lightCount = std::min<int>(static_cast<int>(list.lights.size()), shaders::kMaxPointLights);
 
@@ -294,7 +298,9 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
         colors[n * 3 + 2] = l.color.b * l.intensity;
         ++n;
       }
-    const MeshUniforms& u = n > 0 ? withLights : sunOnly;
+    // Point lights need the per-pixel shader; a faceted mesh the sun alone lights is shaded a face
+    // at a time.
+    const MeshUniforms& u = n > 0 ? withLights : g.shaderFacets ? facets : sunOnly;
     if (current != u.program) glUseProgram(current = u.program);
     if (n > 0) {
       glUniform1i(u.lightCount, n);
@@ -335,15 +341,14 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
     (inst.tint.a < 0.999f ? blended_ : opaque_).push_back(&inst);
   }
   // Near to far, so the depth test rejects hidden fragments before they are shaded (software GL
-  // shades every fragment it does not reject). Terrains are big: their origin says little about
-  // their distance, so they go last.
-  auto dist2 = [&](const MeshInstance* m) {
+  // shades every fragment it does not reject). Terrain chunks are big: their centre says little
+  // about how near their nearest pixel is, so they go last, near to far among themselves.
+  auto order = [&](const MeshInstance* m) {
     const GpuMesh& g = meshes_.at(m->mesh);
-    if (g.radius > 1000) return 1e30f;
     Vec3 d = m->model.TransformPoint(g.center) - cam;
-    return Dot(d, d);
+    return std::pair{g.radius > 1000, Dot(d, d)};
   };
-  std::sort(opaque_.begin(), opaque_.end(), [&](const MeshInstance* a, const MeshInstance* b) { return dist2(a) < dist2(b); });
+  std::sort(opaque_.begin(), opaque_.end(), [&](const MeshInstance* a, const MeshInstance* b) { return order(a) < order(b); });
   for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh));
   if (list.camera.clearWithSky) {
     DrawSky(list, viewProj);

@@ -70,7 +70,7 @@ class Renderer {
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
 
   bool ready_ = false;
-  GlProgram meshProgram_, meshLightsProgram_, skyProgram_, fxProgram_;
+  GlProgram meshProgram_, meshLightsProgram_, facetProgram_, skyProgram_, fxProgram_;
   GLuint skyVao_ = 0, skyIbo_ = 0;  // the sky grid: indices only, no vertex attributes
   GLuint fxVao_ = 0, fxVbo_ = 0, fxIbo_ = 0;
   std::unordered_map<MeshId, GpuMesh> meshes_;

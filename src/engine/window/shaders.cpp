@@ -117,6 +117,59 @@ void main() {
 
 #undef CORVANE_MESH_FRAGMENT_HEAD
 
+// Faceted meshes (terrain) lit by the sun alone: a face is flat, so its light is worked out once,
+// at its own last vertex, and passed on unchanged (flat) to its pixels; only the colour and the fog
+// are interpolated. The highlight too is per face: on terrain it is a level of grey at most.
+const char* const kFacetVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec4 u_tint;
+uniform float u_emissive;
+)" CORVANE_FOG_GLSL R"(
+out vec4 v_color;
+out float v_fog;
+flat out vec3 v_light;
+flat out vec3 v_specular;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 n = normalize(u_normalMatrix * a_normal);
+  vec3 toEye = u_cameraPos - world.xyz;
+  float dist = length(toEye);
+  float ndl = max(-dot(n, u_sunDir), 0.0);
+  float h = max(dot(n, normalize(toEye / max(dist, 0.0001) - u_sunDir)), 0.0);
+  float h8 = h * h; h8 *= h8; h8 *= h8;
+  float h32 = h8 * h8; h32 *= h32;
+  vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColor * ndl;
+  // Emissive blends toward the unlit colour: base * (light (1 - e) + e) + specular (1 - e).
+  v_light = mix(light, vec3(1.0), u_emissive);
+  v_specular = ndl > 0.0 ? u_sunColor * (h32 * h8 * 0.25 * (1.0 - u_emissive)) : vec3(0.0);
+  v_color = a_color * u_tint;
+  v_fog = fogAmount(dist) * (1.0 - 0.7 * u_emissive);
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kFacetFragment = R"(
+in vec4 v_color;
+in float v_fog;
+flat in vec3 v_light;
+flat in vec3 v_specular;
+uniform vec3 u_fogColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(mix(v_color.rgb * v_light + v_specular, u_fogColor, v_fog), v_color.a);
+}
+)";
+
 // A grid of kSkyColumns x kSkyRows cells over the screen at the far plane, drawn from an index
 // buffer alone (the vertex id is the grid point), so each point is shaded once. The view ray of each vertex comes from the inverse view-projection,
 // which is exact across the far plane; the gradient and the sun's glow are worked out per vertex,

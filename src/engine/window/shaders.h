@@ -1,5 +1,5 @@
-// GLSL bodies of the renderer's programs (mesh, mesh with point lights, sky, effects). See gl_program.h for the
-// version header and the ES 3.00 rule.
+// GLSL bodies of the renderer's programs (mesh, mesh with point lights, faceted mesh, sky,
+// effects). See gl_program.h for the version header and the ES 3.00 rule.
 #pragma once
 
 namespace engine::window::shaders {
@@ -7,6 +7,8 @@ namespace engine::window::shaders {
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;        // lit by the sun
 extern const char* const kMeshFragmentLights;  // the sun and up to kMaxPointLights
+extern const char* const kFacetVertex;          // faceted meshes lit by the sun, a face at a time
+extern const char* const kFacetFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kFxVertex;

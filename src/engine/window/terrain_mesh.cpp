@@ -78,7 +78,7 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
   const int nx = f.samplesX, nz = f.samplesZ;
   const int px = x1 - x0 + 1, pz = z1 - z0 + 1;  // samples of the patch
   MeshData m;
-  m.shaderFacets = true;  // one vertex per sample; the facets come from the shader
+  m.shaderFacets = true;  // one vertex per sample, plus each triangle's own last corner
   m.positions.reserve(static_cast<size_t>(px) * pz);
   auto H = [&](int x, int z) { return f.At(std::clamp(x, 0, nx - 1), std::clamp(z, 0, nz - 1)); };
   for (int z = z0; z <= z1; ++z)
@@ -96,12 +96,23 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
       // so neighbouring patches agree on their shared edge).
       m.colors.push_back(Scale(col, 0.95f + 0.07f * HashNoise(3, static_cast<uint32_t>(z * nx + x))));
     }
+  const size_t samples = m.positions.size();
   m.indices.reserve(static_cast<size_t>(px - 1) * (pz - 1) * 6);
+  m.positions.reserve(samples + static_cast<size_t>(px - 1) * (pz - 1) * 2);
   auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
     // Clockwise seen from above, the front of a terrain.
     Vec3 n = Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-    if (n.y < 0) std::swap(b, c);
-    m.indices.insert(m.indices.end(), {a, b, c});
+    if (n.y < 0) {
+      std::swap(b, c);
+      n = n * -1.0f;
+    }
+    // The last corner is the triangle's own copy of its sample, carrying the face normal: a
+    // shader can light the whole face once, from that vertex, and pass the result on flat.
+    const uint32_t own = static_cast<uint32_t>(m.positions.size());
+    m.positions.push_back(m.positions[c]);
+    m.normals.push_back(Normalize(n));
+    m.colors.push_back(m.colors[c]);
+    m.indices.insert(m.indices.end(), {a, b, own});
   };
   for (int z = z0; z < z1; ++z)
     for (int x = x0; x < x1; ++x) {

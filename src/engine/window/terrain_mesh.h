@@ -39,7 +39,8 @@ struct TerrainStyle {
   Color highColor{0.55f, 0.5f, 0.45f, 1};
 };
 
-// One vertex per sample and a quad pair per cell, faceted by the shader (MeshData::shaderFacets);
+// One vertex per sample and a quad pair per cell, faceted (MeshData::shaderFacets: the samples come
+// first, then each triangle's own last corner);
 // an invalid field (fewer than 2 x 2 samples, wrong sample count) gives an empty mesh.
 MeshData BuildTerrainMesh(const HeightField& field, const TerrainStyle& style = {});
 // The same surface cut into square chunks of `cellsPerChunk` cells, so the renderer can skip the
