@@ -278,9 +278,11 @@ void WeaponLauncher::FixedUpdate() {
     direction = ray.direction;
   }
   const float range = static_cast<float>(MaxAimRange);
+  // Without snapping the aim point is the far end of the ray whatever it meets, so the ray (10 km
+  // by default, for every armed aircraft at every physics tick) is not cast at all.
   engine::RaycastHit hit;
-  const bool didHit = engine::Physics::Raycast(origin, direction, hit, range);
-  if (!didHit || !SnapCrosshair) {
+  const bool didHit = SnapCrosshair && engine::Physics::Raycast(origin, direction, hit, range);
+  if (!didHit) {
     AimPoint = origin + direction * range;
     AimObject = nullptr;
     return;

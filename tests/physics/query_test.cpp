@@ -1,5 +1,7 @@
 // Ray casts and sphere overlaps.
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "physics/PhysicsFixture.h"
 
@@ -74,6 +76,92 @@ TEST_F(QueryTest, RaycastSeesABodyMovedThisFrame) {
   BoxCollider* fresh = box(object("Fresh", {-5, 1, 0}), Vector3::one());
   ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider, fresh);
+}
+
+TEST_F(QueryTest, RaysStopSeeingWhatLeftAndSeeWhatCameBetweenSteps) {
+  frames(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, ball);
+  ball->gameObject().SetActive(false);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, floor);
+  ball->gameObject().SetActive(true);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, ball);
+  // Gone for good at the end of the frame: no ray reaches it after that, stepped or not.
+  world.Destroy(&ball->gameObject());
+  frames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, floor);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 9.0f));
+}
+
+/// A field of balls, some of them bodies and every tenth on the ignore-raycast layer, against rays in
+/// every direction: the nearest hit, the yes-or-no cast and the list of all hits must agree with the
+/// geometry, before the first step and after bodies have moved.
+TEST_F(PhysicsTest, RaysAgreeWithTheGeometryTheyCross) {
+  struct Ball {
+    SphereCollider* collider;
+    bool seen;
+  };
+  std::vector<Ball> balls;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(-15, 15), size(0.5f, 3), unit(-1, 1);
+  for (int i = 0; i < 80; ++i) {
+    GameObject* g = object("B" + std::to_string(i), {coord(rng), coord(rng), coord(rng)});
+    const bool unseen = i % 10 == 0;
+    if (unseen) g->layer = GameObject::kIgnoreRaycastLayer;
+    balls.push_back({sphere(g, size(rng)), !unseen});
+    if (i % 3 == 0) {
+      auto* rb = g->AddComponent<Rigidbody>();
+      rb->useGravity = false;
+      rb->setVelocity({unit(rng) * 20, unit(rng) * 20, unit(rng) * 20});
+    }
+  }
+  auto check = [&] {
+    for (int r = 0; r < 300; ++r) {
+      SCOPED_TRACE(r);
+      const Vector3 o{coord(rng), coord(rng), coord(rng)};
+      const Vector3 d = Vector3{unit(rng), unit(rng), unit(rng)}.normalized();
+      const float length = r % 4 == 0 ? Physics::kInfinity : 5 + 60 * (unit(rng) + 1);
+      float nearest = Physics::kInfinity;
+      Collider* first = nullptr;
+      size_t crossed = 0;
+      for (const Ball& b : balls) {
+        if (!b.seen) continue;
+        const Vector3 c = b.collider->transform().position() - o;
+        const float along = Vector3::Dot(c, d), rr = b.collider->radius * b.collider->radius;
+        const float miss2 = Vector3::Dot(c, c) - along * along;
+        if (miss2 > rr) continue;
+        const float t = along - std::sqrt(rr - miss2);
+        if (t < 0 || t > length) continue;
+        ++crossed;
+        if (t < nearest) nearest = t, first = b.collider;
+      }
+      // Rays that graze a ball, or start or end at or inside one, are left out: the shape test's
+      // tolerance decides those.
+      bool grazing = false;
+      for (const Ball& b : balls) {
+        const Vector3 c = b.collider->transform().position() - o;
+        const float along = Vector3::Dot(c, d);
+        const float miss = std::sqrt(std::max(0.0f, Vector3::Dot(c, c) - along * along));
+        grazing |= std::abs(miss - b.collider->radius) < 0.05f || c.magnitude() < b.collider->radius + 0.05f ||
+                   std::abs((c - d * std::min(along, length)).magnitude() - b.collider->radius) < 0.05f;
+      }
+      if (grazing) continue;
+      RaycastHit hit;
+      ASSERT_EQ(Physics::Raycast(o, d, hit, length), first != nullptr);
+      EXPECT_EQ(Physics::Raycast(o, d, length), first != nullptr);
+      EXPECT_EQ(Physics::RaycastAll(o, d, length).size(), crossed);
+      if (!first) continue;
+      EXPECT_EQ(hit.collider, first);
+      EXPECT_NEAR(hit.distance, nearest, 0.02f);
+    }
+  };
+  check();
+  frames(5);
+  check();
 }
 
 TEST_F(QueryTest, OverlapSphereFindsCollidersTouchingOrInside) {

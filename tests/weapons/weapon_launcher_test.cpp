@@ -248,6 +248,38 @@ TEST(WeaponLauncher, HandsOwnerTagsAndTheLockToWhatItFires) {
   EXPECT_TRUE(mover->IgnoreTag.sameArray(r.gun->IgnoreTag));
 }
 
+TEST(WeaponLauncher, AimsAtTheFirstSurfaceOnlyWhenSnappingAndNotAtItsOwnShots) {
+  // A wall 40 ahead, and in one case a ball with the projectile's tag 20 ahead.
+  const std::string wall = R"(,{"name":"Wall","transform":{"position":[0,0,40]},
+        "components":[{"type":"BoxCollider","fields":{"size":[20,20,1]}}]})";
+  const std::string ownShot = R"(,{"name":"OwnShot","tag":"Shot","transform":{"position":[0,0,20]},
+        "components":[{"type":"SphereCollider","fields":{"radius":1}}]})";
+  struct Case {
+    const char* name;
+    const char* fields;
+    bool ownShotAhead;
+    float aimZ;
+    const char* aimObject;  // nullptr: absent
+  };
+  const Case cases[] = {
+      {"no snapping: the far end of the ray", R"({"Missile":"prefab:Shot","OnActive":true,"MaxAimRange":500})",
+       false, 500, nullptr},
+      {"snapping: the wall", R"({"Missile":"prefab:Shot","OnActive":true,"SnapCrosshair":true})", false, 39.5f,
+       "Wall"},
+      {"snapping without a projectile keeps the old point",
+       R"({"OnActive":true,"SnapCrosshair":true,"MaxAimRange":500})", false, 0, nullptr},
+      {"snapping onto its own kind of shot keeps the old point",
+       R"({"Missile":"prefab:Shot","OnActive":true,"SnapCrosshair":true})", true, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Range r(c.fields, wall + (c.ownShotAhead ? ownShot : ""));
+    r.t.frames(3);
+    EXPECT_NEAR(r.gun->AimPoint.z, c.aimZ, 1e-3f);
+    EXPECT_EQ(r.gun->AimObject.get(), c.aimObject ? r.t.find(c.aimObject) : nullptr);
+  }
+}
+
 TEST(WeaponLauncher, ALaterTagReplacesATargetFoundUnderAnEarlierOne) {
   Range r(R"({"Seeker":true,"TargetTag":["Jet","Tank"],"OnActive":true})",
           R"(,{"name":"Fighter","tag":"Jet","transform":{"position":[0,0,50]}},

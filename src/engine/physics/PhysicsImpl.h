@@ -27,6 +27,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayTree.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -51,6 +52,12 @@ constexpr int kGroupTrigger = 2;
 constexpr int kGroupUnraycast = 4;
 constexpr int kGroupQuery = 64;
 constexpr int kMaskAll = -1;
+/// The groups rays hit (and the ray tree holds).
+constexpr int kRayGroups = kGroupSolid;
+inline bool seenByRays(const btCollisionObject& o) {
+  const btBroadphaseProxy* p = o.getBroadphaseHandle();
+  return p && (p->m_collisionFilterGroup & kRayGroups);
+}
 
 /// User pointer of every Bullet object we create.
 struct PhysHandle {
@@ -210,6 +217,14 @@ struct PhysicsImpl {
     Collision collision;
   };
   ContactScratch contactScratch;
+
+  /// What rays can hit, as of the last change to the world: built at the first ray after a step,
+  /// or after something rays see joined, left or was moved between steps (`raysStale`). Shots and
+  /// effects coming and going leave it alone.
+  RayTree rayTree;
+  bool raysStale = true;
+  /// The ray tree, brought up to date.
+  RayTree& rays();
 
   // --- membership ---
   void registerBody(BodyState& bs);

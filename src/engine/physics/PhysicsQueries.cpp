@@ -31,30 +31,38 @@ int layerOf(const PhysHandle& h) {
 
 /// Collects ray hits with the compound child they struck.
 struct RayCollector : btCollisionWorld::RayResultCallback {
+  enum class Want { Closest, All, Any };
   struct Hit {
     const btCollisionObject* object;
     int child;
     btScalar fraction;
     btVector3 normal;
   };
-  RayCollector(const PhysicsImpl& impl, bool all) : impl_(impl), all_(all) {
+  RayCollector(const PhysicsImpl& impl, Want want) : impl_(impl), want_(want) {
     m_collisionFilterGroup = kGroupQuery;
-    m_collisionFilterMask = kGroupSolid;  // triggers are not hit
+    m_collisionFilterMask = kRayGroups;  // triggers are not hit
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    // Objects on the ignore-raycast layer are passed through (the shape, not the whole body).
+    // Objects on the ignore-raycast layer are passed through (the shape, not the whole body), and
+    // so is a shape no collider stands for: a farther real hit still counts.
     ContactSide side = impl_.sideOf(r.m_collisionObject, child);
-    if (side.collider && side.collider->owner &&
+    if (!side.collider || !side.collider->owner ||
         side.collider->owner->gameObject().layer == GameObject::kIgnoreRaycastLayer)
       return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     Hit h{r.m_collisionObject, child, r.m_hitFraction, n};
     m_collisionObject = r.m_collisionObject;
-    if (all_) {
-      hits.push_back(h);
-      return m_closestHitFraction;  // keep the full length: every hit is wanted
+    switch (want_) {
+      case Want::All:
+        hits.push_back(h);
+        return m_closestHitFraction;  // keep the full length: every hit is wanted
+      case Want::Any:
+        m_closestHitFraction = 0;  // ends the walk
+        return 0;
+      case Want::Closest:
+        break;
     }
     // The closest hit needs no list (and so no allocation per ray).
     m_closestHitFraction = r.m_hitFraction;
@@ -66,7 +74,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
  private:
   const PhysicsImpl& impl_;
-  bool all_;
+  Want want_;
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
@@ -227,18 +235,28 @@ RaycastHit makeHit(const PhysicsImpl& I, const RayCollector::Hit& h, Vector3 ori
 
 }  // namespace
 
+RayTree& PhysicsImpl::rays() {
+  if (raysStale) {
+    rayTree.build(dynamics, kRayGroups);
+    raysStale = false;
+  }
+  return rayTree;
+}
+
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) {
   PhysicsImpl& I = *impl_;
   Vector3 dir = direction.normalized();
   if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
   I.ensureTopology();
   float length = std::min(maxDistance, kMaxRayLength);
-  RayCollector cb(I, false);
-  I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  // Without a result to fill, any hit answers the question.
+  RayCollector cb(I, hit ? RayCollector::Want::Closest : RayCollector::Want::Any);
+  I.rays().cast(toBt(origin), toBt(origin + dir * length), cb);
   if (!cb.hasHit()) return false;
+  if (!hit) return true;
   RaycastHit h = makeHit(I, cb.closest, origin, dir, length);
   if (!h.collider) return false;
-  if (hit) *hit = h;
+  *hit = h;
   return true;
 }
 
@@ -249,8 +267,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   if (dir == Vector3::zero() || !(maxDistance > 0)) return out;
   I.ensureTopology();
   float length = std::min(maxDistance, kMaxRayLength);
-  RayCollector cb(I, true);
-  I.dynamics.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  RayCollector cb(I, RayCollector::Want::All);
+  I.rays().cast(toBt(origin), toBt(origin + dir * length), cb);
   std::vector<std::pair<uint64_t, RaycastHit>> hits;
   for (auto& h : cb.hits) {
     RaycastHit r = makeHit(I, h, origin, dir, length);

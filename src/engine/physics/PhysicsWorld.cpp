@@ -342,13 +342,16 @@ void PhysicsImpl::applySettings(BodyState& bs) {
 
 void PhysicsImpl::addToWorld(BodyState& bs) {
   if (bs.inWorld || bs.dirty) return;
-  dynamics.addRigidBody(bs.body.get(), groupOf(bs), kMaskAll);
+  const int group = groupOf(bs);
+  dynamics.addRigidBody(bs.body.get(), group, kMaskAll);
+  if (group & kRayGroups) raysStale = true;
   bs.body->setGravity(bs.applied.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
   bs.inWorld = true;
 }
 
 void PhysicsImpl::removeFromWorld(BodyState& bs) {
   if (!bs.inWorld) return;
+  if (seenByRays(*bs.body)) raysStale = true;
   dynamics.removeRigidBody(bs.body.get());
   bs.inWorld = false;
 }
@@ -369,12 +372,15 @@ void PhysicsImpl::addObject(ColliderState& cs) {
   o.forceActivationState(cs.handle.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   o.setFriction(kFriction);
   placeObject(cs);
-  dynamics.addCollisionObject(&o, groupOf(cs), kMaskAll);
+  const int group = groupOf(cs);
+  dynamics.addCollisionObject(&o, group, kMaskAll);
+  if (group & kRayGroups) raysStale = true;
   cs.objectInWorld = true;
 }
 
 void PhysicsImpl::removeObject(ColliderState& cs) {
   if (!cs.objectInWorld) return;
+  if (seenByRays(*cs.object)) raysStale = true;
   dynamics.removeCollisionObject(cs.object.get());
   cs.objectInWorld = false;
 }
@@ -507,6 +513,7 @@ void PhysicsWorld::step(float dt) {
   I.pushPoses();
   // One step of exactly dt: the engine's loop already runs at a fixed step.
   I.dynamics.stepSimulation(dt, 0);
+  I.raysStale = true;
   I.pullPoses();
 }
 

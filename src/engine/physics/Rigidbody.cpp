@@ -102,7 +102,10 @@ void syncFromTransform(BodyState& s, const Transform& t) {
   }
   s.lastPos = t.position();
   s.lastRot = t.rotation();
-  if (s.inWorld) s.impl->dynamics.updateSingleAabb(b);
+  if (s.inWorld) {
+    s.impl->dynamics.updateSingleAabb(b);
+    if (seenByRays(*b)) s.impl->raysStale = true;
+  }
 }
 }  // namespace
 

@@ -1,0 +1,122 @@
+#include "engine/physics/RayTree.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int kLeafSize = 4;
+
+}  // namespace
+
+inline bool RayTree::enters(const Segment& s, const Box& b, float limit, float& t) {
+  // Near and far planes picked by the direction's signs: no branch per axis.
+  float tmin = 0, tmax = limit;
+  for (int a = 0; a < 3; ++a) {
+    tmin = std::max(tmin, (b.v[s.sign[a]][a] - s.o[a]) * s.inv[a]);
+    tmax = std::min(tmax, (b.v[1 - s.sign[a]][a] - s.o[a]) * s.inv[a]);
+  }
+  t = tmin;
+  return tmin <= tmax && tmin < limit;
+}
+
+void RayTree::build(const btCollisionWorld& world, int groups) {
+  items_.clear();
+  nodes_.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!p || !(p->m_collisionFilterGroup & groups)) continue;
+    Item it{};
+    for (int a = 0; a < 3; ++a) {
+      it.box.v[0][a] = p->m_aabbMin[a];
+      it.box.v[1][a] = p->m_aabbMax[a];
+    }
+    it.object = o;
+    items_.push_back(it);
+  }
+  if (!items_.empty()) buildNode(0, static_cast<int>(items_.size()));
+}
+
+int RayTree::buildNode(int first, int count) {
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  Box box = items_[first].box, centres{};
+  for (int a = 0; a < 3; ++a) centres.v[0][a] = centres.v[1][a] = box.v[0][a] + box.v[1][a];
+  for (int i = first; i < first + count; ++i) {
+    const Box& b = items_[i].box;
+    for (int a = 0; a < 3; ++a) {
+      box.v[0][a] = std::min(box.v[0][a], b.v[0][a]);
+      box.v[1][a] = std::max(box.v[1][a], b.v[1][a]);
+      centres.v[0][a] = std::min(centres.v[0][a], b.v[0][a] + b.v[1][a]);
+      centres.v[1][a] = std::max(centres.v[1][a], b.v[0][a] + b.v[1][a]);
+    }
+  }
+  nodes_[index].box = box;
+  if (count <= kLeafSize) {
+    nodes_[index].first = first;
+    nodes_[index].count = count;
+    return index;
+  }
+  // Halve along the axis where the centres spread most.
+  int axis = 0;
+  for (int a = 1; a < 3; ++a)
+    if (centres.v[1][a] - centres.v[0][a] > centres.v[1][axis] - centres.v[0][axis]) axis = a;
+  const int half = count / 2;
+  std::nth_element(items_.begin() + first, items_.begin() + first + half, items_.begin() + first + count,
+                   [axis](const Item& x, const Item& y) {
+                     return x.box.v[0][axis] + x.box.v[1][axis] < y.box.v[0][axis] + y.box.v[1][axis];
+                   });
+  buildNode(first, half);
+  const int right = buildNode(first + half, count - half);
+  nodes_[index].right = right;
+  return index;
+}
+
+void RayTree::cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  if (nodes_.empty()) return;
+  Segment seg;
+  for (int a = 0; a < 3; ++a) {
+    const float d = to[a] - from[a];
+    seg.o[a] = from[a];
+    seg.inv[a] = d == 0 ? BT_LARGE_FLOAT : 1 / d;
+    seg.sign[a] = seg.inv[a] < 0;
+  }
+  const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
+  stack_.clear();
+  float t;
+  if (enters(seg, nodes_[0].box, cb.m_closestHitFraction, t)) stack_.push_back({0, t});
+  while (!stack_.empty()) {
+    const Step step = stack_.back();
+    stack_.pop_back();
+    if (!(step.enter < cb.m_closestHitFraction)) continue;  // a nearer hit was found meanwhile
+    const Node& n = nodes_[step.node];
+    if (n.count > 0) {
+      for (int i = n.first; i < n.first + n.count; ++i) {
+        const Item& it = items_[i];
+        if (!enters(seg, it.box, cb.m_closestHitFraction, t)) continue;
+        if (!cb.needsCollision(it.object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromT, toT, it.object, it.object->getCollisionShape(),
+                                        it.object->getWorldTransform(), cb);
+        if (cb.m_closestHitFraction == 0) return;  // nothing can be nearer, or any hit was enough
+      }
+      continue;
+    }
+    // The nearer child goes on top, so what it hits prunes the farther one.
+    float t0, t1;
+    const int c0 = step.node + 1, c1 = n.right;
+    const bool in0 = enters(seg, nodes_[c0].box, cb.m_closestHitFraction, t0);
+    const bool in1 = enters(seg, nodes_[c1].box, cb.m_closestHitFraction, t1);
+    if (in0 && in1 && t1 < t0) {
+      stack_.push_back({c0, t0});
+      stack_.push_back({c1, t1});
+    } else {
+      if (in1) stack_.push_back({c1, t1});
+      if (in0) stack_.push_back({c0, t0});
+    }
+  }
+}
+
+}  // namespace engine
