@@ -143,12 +143,22 @@ struct ContactSide {
   BodyState* body = nullptr;
 };
 
+/// Bullet's own pools hold 4096 contact manifolds and as many pair algorithms, every page written
+/// when the world is made: 4.4 MB before anything touches. Our busiest scenes and benchmarks keep
+/// at most a few hundred pairs; past the pools Bullet takes what it needs from the heap.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 struct PhysicsImpl {
   explicit PhysicsImpl(World& w);
   ~PhysicsImpl();
 
   World& world;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{CollisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -107,6 +107,8 @@ void GuiContext::UploadFontAtlas() {
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* coverage = nullptr;
   int w = 0, h = 0;
+  // As tall as the glyphs need (1636 rows for the ladder), not rounded up to 2048.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   io.Fonts->GetTexDataAsAlpha8(&coverage, &w, &h);
   GLint lastTexture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);

@@ -159,8 +159,13 @@ MeshId Renderer::Upload(const MeshData& mesh) {
 MeshId Renderer::LibraryMesh(std::string_view name) {
   auto it = libraryIds_.find(std::string(name));
   if (it != libraryIds_.end()) return it->second;
-  const MeshData* data = FindMesh(name);
-  MeshId id = data ? Upload(*data) : 0;
+  // Built for the upload and dropped after it: the driver keeps its own copy.
+  MeshId id = 0;
+  for (const MeshEntry& e : MeshTable())
+    if (e.name == name) {
+      id = Upload(e.generate());
+      break;
+    }
   if (id != 0) libraryIds_[std::string(name)] = id;
   return id;
 }
