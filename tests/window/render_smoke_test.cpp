@@ -72,6 +72,36 @@ TEST_F(RenderSmoke, CubeInFrontOfTheSkyAndCulling) {
   EXPECT_EQ(renderer_.LibraryMesh("no_such_mesh"), 0u);
 }
 
+TEST_F(RenderSmoke, SunDiscShowsInTheSkyOnlyWhereNothingCoversIt) {
+  DrawList d = CubeScene();
+  d.meshes.clear();
+  d.sky.sunDisc = true;
+  d.sun.direction = Normalize(Vec3{0, -0.3f, 1});  // the sun ahead and above: look straight at it
+  const Vec3 toSun = d.sun.direction * -1.0f;
+  d.camera.position = {0, 0, 0};
+  d.camera.view = Mat4::LookAt({0, 0, 0}, toSun, {0, 1, 0});
+  renderer_.Render(d, kW, kH);
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  const uint8_t* sun = PixelAt(px, kW / 2, kH / 2);
+  EXPECT_GT(sun[0] + sun[1] + sun[2], 3 * 245) << "the disc is white-hot";
+  const uint8_t* away = PixelAt(px, 4, kH / 2);  // 40 degrees off: the sky's own colour
+  EXPECT_LT(away[0] + away[1] + away[2], 3 * 235);
+  EXPECT_GT(away[2], away[0]);
+
+  // A big cube far off in front of the sun (farther than anything the sky is drawn at): neither
+  // the sky nor the disc shows through it.
+  MeshInstance cube;
+  cube.mesh = renderer_.LibraryMesh("cube");
+  cube.model = Mat4::Translation(toSun * 2000.0f) * Mat4::Scaling({300, 300, 300});
+  cube.tint = {1, 0.1f, 0.1f, 1};
+  d.meshes.push_back(cube);
+  renderer_.Render(d, kW, kH);
+  px = ReadPixelsTopDown(kW, kH);
+  sun = PixelAt(px, kW / 2, kH / 2);
+  EXPECT_GT(sun[0], 2 * sun[2]);
+  EXPECT_LT(sun[1], 100);
+}
+
 TEST_F(RenderSmoke, PointLightsLightOnlyTheMeshesTheyReach) {
   // Two cubes side by side, the sun behind them (their faces get only ambient light); a green
   // light in front of the left one, whose range stops well short of the right one.

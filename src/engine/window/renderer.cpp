@@ -6,6 +6,7 @@
 
 #include "engine/window/mesh_library.h"
 #include "engine/window/shaders.h"
+#include "engine/window/sky_dome.h"
 
 namespace engine::window {
 
@@ -46,6 +47,25 @@ float MaxScale(const Mat4& m) {
   return s;
 }
 
+// A radius for the sky dome between the projection's near and far planes (the sky's depth comes
+// from the depth range, not from where it is drawn).
+float SkyRadius(const Mat4& projection) {
+  const float a = projection.at(2, 2), b = projection.at(2, 3);
+  const float n = -b / (a + 1), f = -b / (a - 1);
+  return n > 0 && f > n ? std::sqrt(n * f) : 1.0f;
+}
+
+void SetDepthRange(float nearEnd, float farEnd) {
+#ifdef __EMSCRIPTEN__
+  glDepthRangef(nearEnd, farEnd);
+#else
+  if (GlIsDesktop())
+    glDepthRange(nearEnd, farEnd);
+  else
+    glDepthRangef(nearEnd, farEnd);
+#endif
+}
+
 void NormalMatrix(const Mat4& model, float out[9]) {
   Mat4 inv = Inverse(model);
   // The transpose of the inverse, upper 3 x 3, column-major.
@@ -64,23 +84,25 @@ bool Renderer::Init(std::string* error) {
   if (!facetProgram_.Build(shaders::kFacetVertex, shaders::kFacetFragment, error)) return false;
   if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
-  glGenVertexArrays(1, &skyVao_);
-  glGenBuffers(1, &skyIbo_);
-  glBindVertexArray(skyVao_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+  if (!skyStarsProgram_.Build(shaders::kSkyVertex, shaders::kSkyStarsFragment, error)) return false;
+  if (!sunProgram_.Build(shaders::kSunVertex, shaders::kSunFragment, error)) return false;
   {
-    std::vector<uint16_t> idx;
-    const int cols = shaders::kSkyColumns, rows = shaders::kSkyRows, stride = cols + 1;
-    static_assert((shaders::kSkyColumns + 1) * (shaders::kSkyRows + 1) <= 65536);
-    idx.reserve(static_cast<size_t>(cols) * rows * 6);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) {
-        const auto at = [&](int dc, int dr) { return static_cast<uint16_t>((r + dr) * stride + c + dc); };
-        for (uint16_t i : {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)}) idx.push_back(i);
-      }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+    const SkyDome dome = BuildSkyDome();
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(Vec3)), dome.directions.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(uint16_t)),
+                 dome.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    skyIndexCount_ = static_cast<GLsizei>(dome.indices.size());
   }
+  glGenVertexArrays(1, &sunVao_);
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
   glGenBuffers(1, &fxIbo_);
@@ -108,7 +130,9 @@ void Renderer::Shutdown() {
   meshes_.clear();
   libraryIds_.clear();
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &skyVbo_);
   glDeleteBuffers(1, &skyIbo_);
+  glDeleteVertexArrays(1, &sunVao_);
   glDeleteVertexArrays(1, &fxVao_);
   glDeleteBuffers(1, &fxVbo_);
   glDeleteBuffers(1, &fxIbo_);
@@ -116,6 +140,8 @@ void Renderer::Shutdown() {
   meshLightsProgram_.Destroy();
   facetProgram_.Destroy();
   skyProgram_.Destroy();
+  skyStarsProgram_.Destroy();
+  sunProgram_.Destroy();
   fxProgram_.Destroy();
   ready_ = false;
 }
@@ -211,31 +237,55 @@ void Renderer::Render(const DrawList& list, int fbw, int fbh) {
 }
 
 void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
-  // Drawn after the opaque meshes at the far plane: only the pixels they left uncovered shade.
+  // Drawn after the opaque meshes, at the far end of the depth range: only the pixels they left
+  // uncovered shade.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(skyProgram_.Id());
-  Mat4 inv = Inverse(viewProj);
-  glUniformMatrix4fv(skyProgram_.Uniform("u_invViewProj"), 1, GL_FALSE, inv.m);
-  const Vec3 cam = list.camera.position;
-  glUniform3f(skyProgram_.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
+  SetDepthRange(1, 1);
   const Sky& s = list.sky;
-  glUniform3f(skyProgram_.Uniform("u_top"), s.top.r, s.top.g, s.top.b);
-  glUniform3f(skyProgram_.Uniform("u_horizon"), s.horizon.r, s.horizon.g, s.horizon.b);
-  glUniform3f(skyProgram_.Uniform("u_ground"), s.ground.r, s.ground.g, s.ground.b);
-  Vec3 sd = Normalize(list.sun.direction);
-  glUniform3f(skyProgram_.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
-  Color sc = Scale(list.sun.color, list.sun.intensity);
-  glUniform3f(skyProgram_.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
-  glUniform1f(skyProgram_.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
-  glUniform1f(skyProgram_.Uniform("u_stars"), s.stars);
-  glUniform2f(skyProgram_.Uniform("u_grid"), shaders::kSkyColumns, shaders::kSkyRows);
+  const GlProgram& sky = s.stars > 0 ? skyStarsProgram_ : skyProgram_;
+  glUseProgram(sky.Id());
+  const Vec3 cam = list.camera.position;
+  const float radius = SkyRadius(list.camera.projection);
+  const Vec3 sd = Normalize(list.sun.direction);
+  const Color sc = Scale(list.sun.color, list.sun.intensity);
+  glUniformMatrix4fv(sky.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+  glUniform3f(sky.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
+  glUniform1f(sky.Uniform("u_radius"), radius);
+  glUniform3f(sky.Uniform("u_top"), s.top.r, s.top.g, s.top.b);
+  glUniform3f(sky.Uniform("u_horizon"), s.horizon.r, s.horizon.g, s.horizon.b);
+  glUniform3f(sky.Uniform("u_ground"), s.ground.r, s.ground.g, s.ground.b);
+  glUniform3f(sky.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
+  glUniform3f(sky.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
+  glUniform1f(sky.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
+  glUniform1f(sky.Uniform("u_stars"), s.stars);
   glBindVertexArray(skyVao_);
-  glDrawElements(GL_TRIANGLES, shaders::kSkyColumns * shaders::kSkyRows * 6, GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
   ++stats_.drawCalls;
+  if (s.sunDisc) {
+    const Vec3 toSun = sd * -1.0f;
+    Vec3 right = Cross(Vec3{0, 1, 0}, toSun);
+    right = Length(right) > 1e-3f ? Normalize(right) : Vec3{1, 0, 0};  // the sun straight up or down
+    const Vec3 up = Cross(toSun, right);
+    glUseProgram(sunProgram_.Id());
+    glUniformMatrix4fv(sunProgram_.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform3f(sunProgram_.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
+    glUniform1f(sunProgram_.Uniform("u_radius"), radius);
+    glUniform3f(sunProgram_.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
+    glUniform3f(sunProgram_.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
+    glUniform3f(sunProgram_.Uniform("u_right"), right.x, right.y, right.z);
+    glUniform3f(sunProgram_.Uniform("u_up"), up.x, up.y, up.z);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindVertexArray(sunVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    glDisable(GL_BLEND);
+  }
+  SetDepthRange(0, 1);
 }
 
 void Renderer::SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Mat4& viewProj) {

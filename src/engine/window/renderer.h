@@ -1,7 +1,7 @@
 // The OpenGL 3.3 core / GLES 3.0 renderer: draws a DrawList into the current framebuffer.
 //
 // Order of a frame: clear, opaque meshes near to far, the sky where they left the far plane
-// uncovered (a grid, shaded per vertex), blended meshes far to near, alpha-blended ribbons and particles, additive ones. Mesh
+// uncovered (a dome shaded per vertex, then the sun's disc), blended meshes far to near, alpha-blended ribbons and particles, additive ones. Mesh
 // instances outside the view frustum are skipped.
 #pragma once
 
@@ -70,8 +70,10 @@ class Renderer {
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
 
   bool ready_ = false;
-  GlProgram meshProgram_, meshLightsProgram_, facetProgram_, skyProgram_, fxProgram_;
-  GLuint skyVao_ = 0, skyIbo_ = 0;  // the sky grid: indices only, no vertex attributes
+  GlProgram meshProgram_, meshLightsProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome
+  GLsizei skyIndexCount_ = 0;
+  GLuint sunVao_ = 0;  // no attributes: the sun's quad comes from the vertex id
   GLuint fxVao_ = 0, fxVbo_ = 0, fxIbo_ = 0;
   std::unordered_map<MeshId, GpuMesh> meshes_;
   std::unordered_map<std::string, MeshId> libraryIds_;

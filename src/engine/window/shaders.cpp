@@ -170,10 +170,8 @@ void main() {
 }
 )";
 
-// A grid of kSkyColumns x kSkyRows cells over the screen at the far plane, drawn from an index
-// buffer alone (the vertex id is the grid point), so each point is shaded once. The view ray of each vertex comes from the inverse view-projection,
-// which is exact across the far plane; the gradient and the sun's glow are worked out per vertex,
-// except in a thin band at the horizon, where the gradient bends too sharply to interpolate.
+// The sky is a dome of directions around the camera (see sky_dome.h): the gradient and the sun's
+// glow are worked out per vertex. Rings crowd at the horizon, so no pixel needs the gradient's pow.
 #define CORVANE_SKY_GLSL                                                           \
   "uniform vec3 u_top;\n"                                                          \
   "uniform vec3 u_horizon;\n"                                                      \
@@ -190,48 +188,69 @@ void main() {
   "}\n"
 
 const char* const kSkyVertex = CORVANE_SKY_GLSL R"(
-uniform mat4 u_invViewProj;
+layout(location = 0) in vec3 a_dir;
+uniform mat4 u_viewProj;
 uniform vec3 u_cameraPos;
-uniform vec2 u_grid;
-out vec3 v_gradient;
-out vec3 v_glow;
+uniform float u_radius;  // between the near and far planes; depth comes from the depth range
+out vec3 v_color;
 out vec3 v_dir;
 void main() {
-  // Indexed: the vertex id is the grid point, row by row, (columns + 1) points a row.
-  float points = u_grid.x + 1.0;
-  float id = float(gl_VertexID);
-  vec2 at = vec2(mod(id, points), floor(id / points));
-  vec2 p = at / u_grid * 2.0 - 1.0;
-  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
-  v_dir = far.xyz / far.w - u_cameraPos;
-  vec3 d = normalize(v_dir);
-  v_gradient = skyGradient(d.y);
-  v_glow = u_sunColor * u_sunDisc * pow(max(dot(d, -u_sunDir), 0.0), 12.0) * 0.18;
-  gl_Position = vec4(p, 1.0, 1.0);  // depth 1: the far plane, behind everything drawn
+  v_dir = a_dir;
+  float toSun = max(dot(a_dir, -u_sunDir), 0.0);
+  v_color = skyGradient(a_dir.y) + u_sunColor * u_sunDisc * pow(toSun, 12.0) * 0.18;
+  gl_Position = u_viewProj * vec4(u_cameraPos + a_dir * u_radius, 1.0);
 }
 )";
 
-const char* const kSkyFragment = CORVANE_SKY_GLSL R"(
-in vec3 v_gradient;
-in vec3 v_glow;
+const char* const kSkyFragment = R"(
+in vec3 v_color;
+out vec4 fragColor;
+void main() { fragColor = vec4(v_color, 1.0); }
+)";
+
+// The camera is the dome's centre, so the interpolated position is the pixel's exact view ray.
+const char* const kSkyStarsFragment = R"(
+in vec3 v_color;
 in vec3 v_dir;
 uniform float u_stars;
 out vec4 fragColor;
 void main() {
-  vec3 d = v_dir * inversesqrt(dot(v_dir, v_dir));
-  vec3 c = (d.y > -0.04 && d.y < 0.08 ? skyGradient(d.y) : v_gradient) + v_glow;
-  // The disc is a fraction of a degree wide: exact per pixel, and only near the sun.
-  float s = dot(d, -u_sunDir);
-  if (u_sunDisc > 0.5 && s > 0.99) c += u_sunColor * pow(s, 900.0) * 2.0;
-  if (u_stars > 0.0) {
-    // Stars fixed to directions: one chance in about seventy per cell of a grid over the sphere.
-    vec3 g = d * 260.0;
-    vec3 cell = floor(g);
-    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
-    float r = length(fract(g) - 0.5);
-    c += vec3(0.9, 0.93, 1.0) * u_stars * step(0.986, h) * smoothstep(0.42, 0.05, r) * (0.45 + 0.55 * fract(h * 91.0));
-  }
+  vec3 d = normalize(v_dir);
+  // Stars fixed to directions: one chance in about seventy per cell of a grid over the sphere.
+  vec3 g = d * 260.0;
+  vec3 cell = floor(g);
+  float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+  float r = length(fract(g) - 0.5);
+  vec3 c = v_color + vec3(0.9, 0.93, 1.0) * u_stars * step(0.986, h) * smoothstep(0.42, 0.05, r) * (0.45 + 0.55 * fract(h * 91.0));
   fragColor = vec4(c, 1.0);
+}
+)";
+
+// The sun's disc is a fraction of a degree wide: exact per pixel, on a small quad facing the
+// camera around the sun (corners from the vertex id), added onto the sky.
+const char* const kSunVertex = R"(
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_sunDir;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform float u_radius;
+out vec3 v_dir;
+void main() {
+  vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? -1.0 : 1.0);
+  v_dir = -u_sunDir + (corner.x * u_right + corner.y * u_up) * 0.15;  // past s = 0.99 each way
+  gl_Position = u_viewProj * vec4(u_cameraPos + v_dir * u_radius, 1.0);
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 v_dir;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+out vec4 fragColor;
+void main() {
+  float s = dot(normalize(v_dir), -u_sunDir);
+  fragColor = vec4(s > 0.99 ? u_sunColor * pow(s, 900.0) * 2.0 : vec3(0.0), 1.0);
 }
 )";
 

@@ -1,5 +1,5 @@
 // GLSL bodies of the renderer's programs (mesh, mesh with point lights, faceted mesh, sky,
-// effects). See gl_program.h for the version header and the ES 3.00 rule.
+// sun, effects). See gl_program.h for the version header and the ES 3.00 rule.
 #pragma once
 
 namespace engine::window::shaders {
@@ -10,13 +10,13 @@ extern const char* const kMeshFragmentLights;  // the sun and up to kMaxPointLig
 extern const char* const kFacetVertex;          // faceted meshes lit by the sun, a face at a time
 extern const char* const kFacetFragment;
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+extern const char* const kSkyFragment;       // the gradient and the sun's glow
+extern const char* const kSkyStarsFragment;  // and a star field
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 extern const char* const kFxVertex;
 extern const char* const kFxFragment;
 
 constexpr int kMaxPointLights = 8;
-// The sky grid: fine enough that its per-vertex gradient matches a per-pixel one.
-constexpr int kSkyColumns = 64;
-constexpr int kSkyRows = 36;
 
 }  // namespace engine::window::shaders

@@ -1,0 +1,20 @@
+// The sky's geometry: a sphere of directions around the camera, in rings of equal elevation that
+// crowd together at the horizon, where the sky's gradient bends sharply, so that a colour worked
+// out per vertex and interpolated matches one worked out per pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/window/gfx_math.h"
+
+namespace engine::window {
+
+struct SkyDome {
+  std::vector<Vec3> directions;   // unit vectors, ring by ring from straight down to straight up
+  std::vector<uint16_t> indices;  // triangles, seen from the centre
+};
+
+SkyDome BuildSkyDome();
+
+}  // namespace engine::window
