@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "weapons/ObjectPoolManager.h"
 
 namespace TolmWeaponSystem {
 
@@ -83,6 +84,7 @@ void ObjectPool::Destroying() {
   // Deactivation cancels the pending lifetime timers and trail reset of this instance.
   gameObject().SetActive(false);
   Active = false;
+  if (ObjectPoolManager* m = tracker_.get()) m->Returned(*this, trackIndex_);
 }
 
 void ObjectPool::SetDestroy(float time) { StartCoroutine(setDestrying(time)); }

@@ -1,6 +1,8 @@
 #pragma once
 // On every template that is recycled: remembers its template and lifetime, and resets and
 // deactivates its own object instead of being destroyed ("returning to the pool").
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -16,6 +18,8 @@ class TrailRenderer;
 }  // namespace engine
 
 namespace TolmWeaponSystem {
+
+class ObjectPoolManager;
 
 class ObjectPool : public engine::Behaviour {
  public:
@@ -43,6 +47,7 @@ class ObjectPool : public engine::Behaviour {
   engine::Routine resetTrail();
 
  private:
+  friend class ObjectPoolManager;
   engine::Vector3 positionTemp;
   engine::Quaternion rotationTemp;
   engine::Vector3 scaleTemp = engine::Vector3::one();
@@ -50,6 +55,12 @@ class ObjectPool : public engine::Behaviour {
   engine::Ref<engine::LineRenderer> lineRenderer;
   engine::Ref<engine::TrailRenderer> trailRenderer;
   float trailTemp = 0;
+
+  // The manager that cloned this instance, its place in that manager's list, and whether it is
+  // on the manager's list of returned instances.
+  engine::Ref<ObjectPoolManager> tracker_;
+  uint32_t trackIndex_ = 0;
+  bool listedFree_ = false;
 };
 
 }  // namespace TolmWeaponSystem

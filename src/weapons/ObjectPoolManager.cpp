@@ -1,5 +1,7 @@
 #include "weapons/ObjectPoolManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "weapons/ObjectPool.h"
@@ -22,14 +24,21 @@ engine::GameObject* ObjectPoolManager::Instantiate(engine::Ref<engine::GameObjec
   if (!usedObject) return nullptr;  // before the first tick: nothing is spawned
   // An absent template would otherwise match every instance whose template has died.
   if (!obj) return nullptr;
-  // By index and by copy: OnSpawn and cloning run hooks that may ask this pool for more objects.
-  for (size_t i = 0; i < usedObject->size(); ++i) {
-    engine::Ref<ObjectPool> entry = (*usedObject)[i];
-    if (!entry) continue;  // destroyed by other code: stays listed, never reused
-    if (entry->Prefab.get() == obj.get() && !entry->Active) {
-      entry->OnSpawn(position, obj->transform().localScale(), rotation, obj, lifeTime);
-      return &entry->gameObject();
-    }
+  // The first-cloned returned instance of this template. Checked as it is taken: destroyed since
+  // (stays listed, never reused) or live again goes; the next one is tried.
+  FreeList& freeList = freeListOf(obj.get());
+  auto later = [](uint32_t a, uint32_t b) { return a > b; };
+  while (!freeList.heap.empty()) {
+    const uint32_t i = freeList.heap.front();
+    std::pop_heap(freeList.heap.begin(), freeList.heap.end(), later);
+    freeList.heap.pop_back();
+    ObjectPool* entry = (*usedObject)[i].get();
+    if (!entry) continue;
+    entry->listedFree_ = false;
+    if (entry->Prefab.get() != obj.get() || entry->Active) continue;
+    // OnSpawn runs hooks that may ask this pool for more objects.
+    entry->OnSpawn(position, obj->transform().localScale(), rotation, obj, lifeTime);
+    return &entry->gameObject();
   }
   // The clone takes the template's own rotation; OnSpawn applies the requested one.
   engine::GameObject* clone = engine::Instantiate(*obj, position, obj->transform().rotation());
@@ -41,8 +50,25 @@ engine::GameObject* ObjectPoolManager::Instantiate(engine::Ref<engine::GameObjec
     return clone;
   }
   pool->OnSpawn(position, clone->transform().localScale(), rotation, obj, lifeTime);
+  pool->tracker_ = this;
+  pool->trackIndex_ = static_cast<uint32_t>(usedObject->size());
   usedObject->push_back(pool);
   return clone;
+}
+
+ObjectPoolManager::FreeList& ObjectPoolManager::freeListOf(const engine::GameObject* prefab) {
+  for (FreeList& f : free_)
+    if (f.prefab == prefab) return f;
+  return free_.emplace_back(FreeList{prefab, {}});
+}
+
+void ObjectPoolManager::Returned(ObjectPool& instance, uint32_t index) {
+  if (!usedObject || index >= usedObject->size() || (*usedObject)[index].get() != &instance) return;
+  if (instance.listedFree_) return;  // returned twice: listed once
+  instance.listedFree_ = true;
+  FreeList& f = freeListOf(instance.Prefab.get());
+  f.heap.push_back(index);
+  std::push_heap(f.heap.begin(), f.heap.end(), [](uint32_t a, uint32_t b) { return a > b; });
 }
 
 CORVANE_COMPONENT(ObjectPoolManager)

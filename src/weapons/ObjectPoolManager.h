@@ -1,5 +1,6 @@
 #pragma once
 // The scene's pool: every instance it has cloned, in cloning order, and the spawn requests.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,9 +35,22 @@ class ObjectPoolManager : public engine::Behaviour {
   /// Instances cloned so far (entries are never removed, even when destroyed elsewhere).
   size_t instanceCount() const { return usedObject ? usedObject->size() : 0; }
 
+  /// An instance of this pool went back (ObjectPool::Destroying): it may be handed out again.
+  void Returned(ObjectPool& instance, uint32_t index);
+
  private:
   /// Absent until the first tick; only ever grows.
   std::unique_ptr<std::vector<engine::Ref<ObjectPool>>> usedObject;
+
+  /// Returned instances of one template, as a min-heap of their places in `usedObject`, so a
+  /// request takes the first-cloned free instance without walking every instance. Entries are
+  /// checked again when taken (an instance may since have been destroyed or spawned).
+  struct FreeList {
+    const engine::GameObject* prefab;
+    std::vector<uint32_t> heap;
+  };
+  std::vector<FreeList> free_;
+  FreeList& freeListOf(const engine::GameObject* prefab);
 };
 
 }  // namespace TolmWeaponSystem

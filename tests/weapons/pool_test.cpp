@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "pool_fixture.h"
@@ -51,6 +53,29 @@ TEST(ObjectPool, SimultaneousRequestsMakeInstancesAndTheFirstClonedIsReusedFirst
   EXPECT_EQ(s.pool().Instantiate(tpl, {4, 0, 0}, Quaternion::identity()), b);
   EXPECT_EQ(s.t.world.objectsCreated(), created);  // warm: nothing new
   EXPECT_EQ(a->transform().position(), (Vector3{3, 0, 0}));
+}
+
+TEST(ObjectPool, ReuseTakesTheFirstClonedReturnedInstanceWhateverTheReturnOrder) {
+  PoolScene s;
+  engine::GameObject* shot = s.pooledTemplate("Shot", 0);
+  engine::GameObject* flash = s.pooledTemplate("Flash", 0);
+  std::vector<engine::GameObject*> shots;
+  for (int i = 0; i < 5; ++i) {
+    shots.push_back(s.pool().Instantiate(shot, {}, Quaternion::identity()));
+    s.pool().Instantiate(flash, {}, Quaternion::identity());  // another template in between
+  }
+  for (int i : {3, 1, 4, 0, 2}) PoolScene::poolOf(shots[i]).Destroying();
+  PoolScene::poolOf(shots[4]).Destroying();  // returned twice: still handed out once
+  engine::Destroy(shots[1]);                 // destroyed elsewhere: skipped
+  s.t.frames(1);
+  const uint64_t created = s.t.world.objectsCreated();
+  for (int i : {0, 2, 3, 4}) EXPECT_EQ(s.pool().Instantiate(shot, {}, Quaternion::identity()), shots[i]) << i;
+  EXPECT_EQ(s.t.world.objectsCreated(), created);
+  s.pool().Instantiate(shot, {}, Quaternion::identity());
+  EXPECT_EQ(s.t.world.objectsCreated(), created + 1);  // every live one is taken: a new clone
+  PoolScene::poolOf(shots[3]).Destroying();
+  PoolScene::poolOf(shots[0]).Destroying();
+  EXPECT_EQ(s.pool().Instantiate(shot, {}, Quaternion::identity()), shots[0]);
 }
 
 TEST(ObjectPool, InstancesAreKeyedByTemplate) {
