@@ -89,30 +89,34 @@ void PhysicsWorld::dispatchContacts() {
   // Everything lives in lists kept from step to step: contacts cost no allocation once warm.
   Scratch& x = I.contactScratch;
   x.points.clear();
+  // `normal` points from s1 toward s0.
+  auto addPoint = [&](const ContactSide& s0, const ContactSide& s1, Vector3 point, Vector3 normal, float separation) {
+    if (!s0.collider || !s1.collider || s0.collider == s1.collider) return;
+    uint64_t p0 = partyOf(s0), p1 = partyOf(s1);
+    if (p0 == p1) return;
+    bool swap = p1 < p0;
+    Scratch::Point& sp = x.points.emplace_back();
+    sp.order = x.points.size();
+    sp.key = {swap ? p1 : p0, swap ? p0 : p1};
+    sp.low = swap ? s1 : s0;
+    sp.high = swap ? s0 : s1;
+    sp.contact.point = point;
+    sp.contact.normal = swap ? -normal : normal;
+    sp.contact.separation = separation;
+  };
   const int manifolds = I.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = I.dispatcher.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
-      ContactSide s0 = I.sideOf(m->getBody0(), pt.m_index0);
-      ContactSide s1 = I.sideOf(m->getBody1(), pt.m_index1);
-      if (!s0.collider || !s1.collider || s0.collider == s1.collider) continue;
-      uint64_t p0 = partyOf(s0), p1 = partyOf(s1);
-      if (p0 == p1) continue;
-      bool swap = p1 < p0;
-      Scratch::Point& sp = x.points.emplace_back();
-      sp.order = x.points.size();
-      sp.key = {swap ? p1 : p0, swap ? p0 : p1};
-      sp.low = swap ? s1 : s0;
-      sp.high = swap ? s0 : s1;
       // Bullet's normal points from body 1 toward body 0.
-      Vector3 normal = fromBt(pt.m_normalWorldOnB);
-      sp.contact.point = fromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
-      sp.contact.normal = swap ? -normal : normal;
-      sp.contact.separation = pt.getDistance();
+      addPoint(I.sideOf(m->getBody0(), pt.m_index0), I.sideOf(m->getBody1(), pt.m_index1),
+               fromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), fromBt(pt.m_normalWorldOnB),
+               pt.getDistance());
     }
   }
+  for (const PhysicsImpl::SweptContact& c : I.sweptContacts) addPoint(c.self, c.other, c.point, c.normalOnOther, 0);
   // Pairs in key order, each pair's points in the order Bullet listed them (std::sort with the
   // order as the tie-break: stable_sort would take a buffer from the heap).
   std::sort(x.points.begin(), x.points.end(), [](const Scratch::Point& a, const Scratch::Point& b) {

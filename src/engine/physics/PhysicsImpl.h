@@ -103,6 +103,9 @@ struct BodyState {
   PhysicsImpl* impl = nullptr;  ///< set while registered with a physics world
   uint64_t id = 0;
   bool inWorld = false;  ///< in the dynamics world (never while `dirty`)
+  /// Stepped by the engine instead (PhysicsFreeBodies.cpp): a body with no solid collider, which
+  /// touches nothing, or a swept one. Never while `dirty`, never with `inWorld`.
+  bool free = false;
   bool dirty = true;     ///< the compound must be rebuilt before the next step or query
 
   std::unique_ptr<btCompoundShape> compound;
@@ -122,12 +125,14 @@ struct BodyState {
 
   struct Settings {
     float mass = 0, drag = 0, angularDrag = 0;
-    bool useGravity = false, isKinematic = false, freezeRotation = false;
+    bool useGravity = false, isKinematic = false, freezeRotation = false, swept = false;
     RigidbodyConstraints constraints;
     bool operator==(const Settings& o) const;
   };
   Settings applied;
   bool kinematic() const { return applied.isKinematic; }
+  /// In Bullet's world or stepped by the engine: its btRigidBody stands for it.
+  bool live() const { return inWorld || free; }
   bool registered() const { return impl != nullptr; }
 };
 
@@ -235,6 +240,22 @@ struct PhysicsImpl {
   bool raysStale = true;
   /// The ray tree, brought up to date.
   RayTree& rays();
+
+  /// Bodies stepped by the engine rather than by Bullet's world, in registration order.
+  std::vector<BodyState*> freeBodies;
+  /// What the swept bodies met in the last step, for the contact dispatch.
+  struct SweptContact {
+    ContactSide self, other;
+    Vector3 point, normalOnOther;  ///< the normal points from the other party toward the body
+  };
+  std::vector<SweptContact> sweptContacts;
+  /// Moves the free bodies through one step (after Bullet's, so they meet the others where those
+  /// end up) and records what the swept ones meet.
+  void stepFreeBodies(float dt);
+  /// Whether a body leaves Bullet's world to the engine's own step (see `BodyState::free`).
+  bool steppedFree(const BodyState& bs) const;
+  /// The pair rules (PairFilter) for two Bullet objects.
+  bool mayTouch(const btCollisionObject* o0, const btCollisionObject* o1) const;
 
   // --- membership ---
   void registerBody(BodyState& bs);

@@ -104,8 +104,11 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 // ---------------------------------------------------------------- pair rules
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  return impl->mayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                        static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+bool PhysicsImpl::mayTouch(const btCollisionObject* o0, const btCollisionObject* o1) const {
   const PhysHandle* h0 = handleOf(o0);
   const PhysHandle* h1 = handleOf(o1);
   if (!h0 || !h1) return true;
@@ -128,11 +131,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     // kinematic body (or a trigger on one) entering it.
     if (!(trigger0 || trigger1) || (!b0 && !b1)) return false;
   }
-  return !impl->objectsIgnored(objectPair(o0, o1));
+  return !objectsIgnored(objectPair(o0, o1));
 }
 
 const btCollisionObject* PhysicsImpl::bulletObject(const ColliderState& cs) const {
-  if (cs.body) return cs.body->inWorld ? cs.body->body.get() : nullptr;
+  if (cs.body) return cs.body->live() ? cs.body->body.get() : nullptr;
   return cs.objectInWorld ? cs.object.get() : nullptr;
 }
 
@@ -185,8 +188,8 @@ void PhysicsImpl::rebuildIgnoredObjects() {
     auto* b = reinterpret_cast<btCollisionObject*>(y);
     bool aLive = false, bLive = false;
     for (BodyState* bs : bodies) {
-      if (bs->inWorld && bs->body.get() == a) aLive = true;
-      if (bs->inWorld && bs->body.get() == b) bLive = true;
+      if (bs->live() && bs->body.get() == a) aLive = true;
+      if (bs->live() && bs->body.get() == b) bLive = true;
     }
     for (ColliderState* cs : colliders) {
       if (cs->objectInWorld && cs->object.get() == a) aLive = true;

@@ -51,6 +51,7 @@ void Rigidbody::Reflect(Fields<Rigidbody>& f) {
   f.Field("isKinematic", &Rigidbody::isKinematic);
   f.Field("freezeRotation", &Rigidbody::freezeRotation);
   f.Field("constraints", &Rigidbody::constraints);
+  f.Field("swept", &Rigidbody::swept);
 }
 
 void Collider::Reflect(Fields<Collider>& f) {

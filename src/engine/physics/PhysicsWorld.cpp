@@ -47,6 +47,7 @@ BodyState::Settings readSettings(const Rigidbody& rb) {
   s.isKinematic = rb.isKinematic;
   s.freezeRotation = rb.freezeRotation;
   s.constraints = rb.constraints;
+  s.swept = rb.swept;
   return s;
 }
 
@@ -56,7 +57,7 @@ bool BodyState::Settings::operator==(const Settings& o) const {
   const auto& a = constraints;
   const auto& b = o.constraints;
   return mass == o.mass && drag == o.drag && angularDrag == o.angularDrag && useGravity == o.useGravity &&
-         isKinematic == o.isKinematic && freezeRotation == o.freezeRotation &&
+         isKinematic == o.isKinematic && freezeRotation == o.freezeRotation && swept == o.swept &&
          a.freezePositionX == b.freezePositionX && a.freezePositionY == b.freezePositionY &&
          a.freezePositionZ == b.freezePositionZ && a.freezeRotationX == b.freezeRotationX &&
          a.freezeRotationY == b.freezeRotationY && a.freezeRotationZ == b.freezeRotationZ;
@@ -172,6 +173,7 @@ void PhysicsImpl::unregisterCollider(ColliderState& cs) {
     cs.childIndex = -1;
   }
   removeObject(cs);
+  std::erase_if(sweptContacts, [&](const SweptContact& c) { return c.self.collider == &cs || c.other.collider == &cs; });
   cs.handle.body = nullptr;
   if (cs.needsResolve) {
     eraseValue(pendingResolve, &cs);
@@ -341,7 +343,14 @@ void PhysicsImpl::applySettings(BodyState& bs) {
 }
 
 void PhysicsImpl::addToWorld(BodyState& bs) {
-  if (bs.inWorld || bs.dirty) return;
+  if (bs.live() || bs.dirty) return;
+  if (steppedFree(bs)) {
+    freeBodies.insert(std::upper_bound(freeBodies.begin(), freeBodies.end(), &bs,
+                                       [](const BodyState* a, const BodyState* b) { return a->id < b->id; }),
+                      &bs);
+    bs.free = true;
+    return;
+  }
   const int group = groupOf(bs);
   dynamics.addRigidBody(bs.body.get(), group, kMaskAll);
   if (group & kRayGroups) raysStale = true;
@@ -350,6 +359,13 @@ void PhysicsImpl::addToWorld(BodyState& bs) {
 }
 
 void PhysicsImpl::removeFromWorld(BodyState& bs) {
+  if (!sweptContacts.empty())
+    std::erase_if(sweptContacts, [&](const SweptContact& c) { return c.self.body == &bs || c.other.body == &bs; });
+  if (bs.free) {
+    eraseValue(freeBodies, &bs);
+    bs.free = false;
+    return;
+  }
   if (!bs.inWorld) return;
   if (seenByRays(*bs.body)) raysStale = true;
   dynamics.removeRigidBody(bs.body.get());
@@ -437,7 +453,7 @@ void PhysicsImpl::detectChanges() {
 void PhysicsImpl::refreshSettings(BodyState& bs) {
   BodyState::Settings s = readSettings(*bs.owner);
   if (s == bs.applied) return;
-  if (s.isKinematic != bs.applied.isKinematic)
+  if (s.isKinematic != bs.applied.isKinematic || s.swept != bs.applied.swept)
     markDirty(bs);  // its pairs change with it: back through the world
   else
     applySettings(bs);
@@ -514,6 +530,7 @@ void PhysicsWorld::step(float dt) {
   // One step of exactly dt: the engine's loop already runs at a fixed step.
   I.dynamics.stepSimulation(dt, 0);
   I.raysStale = true;
+  I.stepFreeBodies(dt);
   I.pullPoses();
 }
 

@@ -38,6 +38,10 @@ class Rigidbody : public Component {
   bool isKinematic = false;   ///< moved by its transform only
   bool freezeRotation = false;
   RigidbodyConstraints constraints;  ///< world axes
+  /// For small fast shots: the body flies by its velocity, and each step one sweep of its shape
+  /// finds what lies on its path, however thin or fast. It touches (contacts as usual) but pushes
+  /// nothing and is pushed by nothing. Only for a body with one convex collider on its own object.
+  bool swept = false;
 
   Vector3 velocity() const;
   void setVelocity(Vector3 v);
