@@ -193,11 +193,13 @@ Vector3 AIController::avoidDirection() {
   const Vector3 f = t.forward(), u = t.up(), r = t.right();
   const Vector3 probes[5] = {f + u, f - u, f, f + r, f - r};
   const Vector3 origin = t.position() + f * AvoidCheckOffset;
-  // Each probe is cast once: the first clear one, in probe order, is the way out.
+  // Each probe is cast once, all five in one walk of the scene: the first clear one, in probe
+  // order, is the way out.
+  const Vector3 dirs[5] = {probes[0].normalized(), probes[1].normalized(), probes[2].normalized(),
+                           probes[3].normalized(), probes[4].normalized()};
   bool hit[5];
-  bool anyHit = false;
-  for (int i = 0; i < 5; ++i) anyHit |= hit[i] = engine::Physics::Raycast(origin, probes[i].normalized(), AvoidChackDistance);
-  if (!anyHit) return Vector3::zero();
+  engine::Physics::Raycast(origin, dirs, AvoidChackDistance, hit);
+  if (!(hit[0] || hit[1] || hit[2] || hit[3] || hit[4])) return Vector3::zero();
   for (int i = 0; i < 5; ++i)
     if (!hit[i]) return probes[i];
   return -f;

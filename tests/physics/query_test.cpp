@@ -68,10 +68,21 @@ TEST_F(QueryTest, RaycastAllSortsEveryHitNearestFirst) {
 
 TEST_F(QueryTest, RaycastSeesABodyMovedThisFrame) {
   frames(2);
-  ballBody->setPosition({0, 3, 8});
   RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));  // rays have looked since the step
+  ballBody->setPosition({0, 3, 8});
   ASSERT_TRUE(Physics::Raycast({0, 10, 8}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider, ball);
+  // Moved again, far away, before any step: found there, and no longer where it was.
+  ballBody->setPosition({-100, 50, -100});
+  ASSERT_TRUE(Physics::Raycast({-100, 60, -100}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, ball);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 8}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, floor);
+  bool fan[2];
+  const Vector3 down[2] = {{0, -1, 0}, {0, -1, 0.001f}};
+  Physics::Raycast({-100, 60, -100}, down, 20.0f, fan);
+  EXPECT_TRUE(fan[0] && fan[1]);
   // And a collider created this frame, before any step.
   BoxCollider* fresh = box(object("Fresh", {-5, 1, 0}), Vector3::one());
   ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, {0, -1, 0}, hit));
@@ -98,8 +109,8 @@ TEST_F(QueryTest, RaysStopSeeingWhatLeftAndSeeWhatCameBetweenSteps) {
 }
 
 /// A field of balls, some of them bodies and every tenth on the ignore-raycast layer, against rays in
-/// every direction: the nearest hit, the yes-or-no cast and the list of all hits must agree with the
-/// geometry, before the first step and after bodies have moved.
+/// every direction: the nearest hit, the yes-or-no cast, the list of all hits and fans of rays must
+/// agree with the geometry, before the first step and after bodies have moved.
 TEST_F(PhysicsTest, RaysAgreeWithTheGeometryTheyCross) {
   struct Ball {
     SphereCollider* collider;
@@ -159,9 +170,25 @@ TEST_F(PhysicsTest, RaysAgreeWithTheGeometryTheyCross) {
       EXPECT_NEAR(hit.distance, nearest, 0.02f);
     }
   };
+  // Fans from one point, more than one walk takes and with one ray that has no direction: the
+  // same answers as one ray at a time.
+  auto checkFans = [&] {
+    for (int f = 0; f < 30; ++f) {
+      SCOPED_TRACE(f);
+      const Vector3 o{coord(rng), coord(rng), coord(rng)};
+      std::vector<Vector3> dirs(40);
+      for (Vector3& d : dirs) d = {unit(rng), unit(rng), unit(rng)};
+      dirs[5] = Vector3::zero();
+      bool hits[40];
+      Physics::Raycast(o, dirs, 25.0f, hits);
+      for (size_t i = 0; i < dirs.size(); ++i) EXPECT_EQ(hits[i], Physics::Raycast(o, dirs[i], 25.0f)) << i;
+    }
+  };
   check();
+  checkFans();
   frames(5);
   check();
+  checkFans();
 }
 
 TEST_F(QueryTest, OverlapSphereFindsCollidersTouchingOrInside) {

@@ -35,6 +35,10 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   return World::require().physics().raycast(ray.origin, ray.direction, maxDistance, &hit);
 }
 
+void Physics::Raycast(Vector3 origin, std::span<const Vector3> directions, float maxDistance, std::span<bool> hits) {
+  World::require().physics().raycastEach(origin, directions, maxDistance, hits);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance) {
   return World::require().physics().raycastAll(origin, direction, maxDistance);
 }

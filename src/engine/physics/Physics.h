@@ -1,6 +1,7 @@
 #pragma once
 // Scene queries and contacts, for behaviours.
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -54,6 +55,9 @@ struct Physics {
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity);
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+  /// Whether each ray from `origin` hits anything within `maxDistance`: the answers of one
+  /// Raycast per direction, found in one walk of the scene (a fan of probes shares most of it).
+  static void Raycast(Vector3 origin, std::span<const Vector3> directions, float maxDistance, std::span<bool> hits);
   /// Every hit, nearest first.
   static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
   /// Colliders (triggers included) touching or inside the sphere.

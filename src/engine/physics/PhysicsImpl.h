@@ -240,6 +240,11 @@ struct PhysicsImpl {
   bool raysStale = true;
   /// The ray tree, brought up to date.
   RayTree& rays();
+  /// After game code moved `o` between steps. Bodies that are moved and then cast rays in turn,
+  /// every physics tick, must not rebuild the tree each time.
+  void movedBetweenSteps(const btCollisionObject& o) {
+    if (!raysStale && seenByRays(o) && !rayTree.moved(o)) raysStale = true;
+  }
 
   /// Bodies stepped by the engine rather than by Bullet's world, in registration order.
   std::vector<BodyState*> freeBodies;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -38,7 +39,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar fraction;
     btVector3 normal;
   };
-  RayCollector(const PhysicsImpl& impl, Want want) : impl_(impl), want_(want) {
+  RayCollector(const PhysicsImpl& impl, Want want) : impl_(&impl), want_(want) {
     m_collisionFilterGroup = kGroupQuery;
     m_collisionFilterMask = kRayGroups;  // triggers are not hit
   }
@@ -46,7 +47,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     // Objects on the ignore-raycast layer are passed through (the shape, not the whole body), and
     // so is a shape no collider stands for: a farther real hit still counts.
-    ContactSide side = impl_.sideOf(r.m_collisionObject, child);
+    ContactSide side = impl_->sideOf(r.m_collisionObject, child);
     if (!side.collider || !side.collider->owner ||
         side.collider->owner->gameObject().layer == GameObject::kIgnoreRaycastLayer)
       return m_closestHitFraction;
@@ -73,7 +74,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   Hit closest{};          ///< the nearest so far otherwise (hasHit() tells whether there is one)
 
  private:
-  const PhysicsImpl& impl_;
+  const PhysicsImpl* impl_;
   Want want_;
 };
 
@@ -261,6 +262,35 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
   if (!h.collider) return false;
   *hit = h;
   return true;
+}
+
+void PhysicsWorld::raycastEach(Vector3 origin, std::span<const Vector3> directions, float maxDistance,
+                               std::span<bool> hits) {
+  PhysicsImpl& I = *impl_;
+  const size_t n = std::min(directions.size(), hits.size());
+  std::fill(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(n), false);
+  if (!(maxDistance > 0)) return;
+  I.ensureTopology();
+  RayTree& tree = I.rays();
+  const float length = std::min(maxDistance, kMaxRayLength);
+  // In packets of what one walk takes; rays without a direction hit nothing, as one by one.
+  size_t next = 0;
+  while (next < n) {
+    btVector3 ends[RayTree::kMaxEach];
+    std::optional<RayCollector> collectors[RayTree::kMaxEach];
+    btCollisionWorld::RayResultCallback* cbs[RayTree::kMaxEach];
+    size_t index[RayTree::kMaxEach];
+    int count = 0;
+    for (; next < n && count < RayTree::kMaxEach; ++next) {
+      const Vector3 dir = directions[next].normalized();
+      if (dir == Vector3::zero()) continue;
+      ends[count] = toBt(origin + dir * length);
+      cbs[count] = &collectors[count].emplace(I, RayCollector::Want::Any);
+      index[count++] = next;
+    }
+    tree.castEach(toBt(origin), ends, cbs, count);
+    for (int k = 0; k < count; ++k) hits[index[k]] = cbs[k]->hasHit();
+  }
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance) {

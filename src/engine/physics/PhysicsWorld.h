@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet world behind Rigidbody, Collider and Physics. One per engine World.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -21,6 +22,7 @@ class PhysicsWorld {
   void dispatchContacts();
 
   bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit);
+  void raycastEach(Vector3 origin, std::span<const Vector3> directions, float maxDistance, std::span<bool> hits);
   std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance);
   std::vector<Collider*> overlapSphere(Vector3 center, float radius);
   void ignoreCollision(Collider& a, Collider& b, bool ignore);

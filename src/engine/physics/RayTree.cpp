@@ -1,6 +1,7 @@
 #include "engine/physics/RayTree.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -21,6 +22,19 @@ inline bool RayTree::enters(const Segment& s, const Box& b, float limit, float& 
   return tmin <= tmax && tmin < limit;
 }
 
+RayTree::Box RayTree::boxOf(const btCollisionObject& o) {
+  // Where the shape is now: the broadphase's boxes date from the start of the last step, one
+  // step's motion behind every moving body.
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  Box b;
+  for (int a = 0; a < 3; ++a) {
+    b.v[0][a] = lo[a];
+    b.v[1][a] = hi[a];
+  }
+  return b;
+}
+
 void RayTree::build(const btCollisionWorld& world, int groups) {
   items_.clear();
   nodes_.clear();
@@ -30,17 +44,35 @@ void RayTree::build(const btCollisionWorld& world, int groups) {
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
     if (!p || !(p->m_collisionFilterGroup & groups)) continue;
     Item it{};
-    for (int a = 0; a < 3; ++a) {
-      it.box.v[0][a] = p->m_aabbMin[a];
-      it.box.v[1][a] = p->m_aabbMax[a];
-    }
+    it.box = boxOf(*o);
     it.object = o;
     items_.push_back(it);
   }
-  if (!items_.empty()) buildNode(0, static_cast<int>(items_.size()));
+  if (!items_.empty()) buildNode(0, static_cast<int>(items_.size()), -1);
+  itemOf_.assign(static_cast<size_t>(objects.size()), -1);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const int at = items_[i].object->getWorldArrayIndex();
+    if (at >= 0 && at < objects.size()) itemOf_[static_cast<size_t>(at)] = static_cast<int>(i);
+  }
 }
 
-int RayTree::buildNode(int first, int count) {
+bool RayTree::moved(const btCollisionObject& o) {
+  const int at = o.getWorldArrayIndex();
+  if (at < 0 || static_cast<size_t>(at) >= itemOf_.size() || itemOf_[static_cast<size_t>(at)] < 0) return false;
+  Item& it = items_[static_cast<size_t>(itemOf_[static_cast<size_t>(at)])];
+  if (it.object != &o) return false;
+  it.box = boxOf(o);
+  for (int n = it.leaf; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
+    Box& b = nodes_[static_cast<size_t>(n)].box;
+    for (int a = 0; a < 3; ++a) {
+      b.v[0][a] = std::min(b.v[0][a], it.box.v[0][a]);
+      b.v[1][a] = std::max(b.v[1][a], it.box.v[1][a]);
+    }
+  }
+  return true;
+}
+
+int RayTree::buildNode(int first, int count, int parent) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   Box box = items_[first].box, centres{};
@@ -55,9 +87,11 @@ int RayTree::buildNode(int first, int count) {
     }
   }
   nodes_[index].box = box;
+  nodes_[index].parent = parent;
   if (count <= kLeafSize) {
     nodes_[index].first = first;
     nodes_[index].count = count;
+    for (int i = first; i < first + count; ++i) items_[i].leaf = index;
     return index;
   }
   // Halve along the axis where the centres spread most.
@@ -69,8 +103,8 @@ int RayTree::buildNode(int first, int count) {
                    [axis](const Item& x, const Item& y) {
                      return x.box.v[0][axis] + x.box.v[1][axis] < y.box.v[0][axis] + y.box.v[1][axis];
                    });
-  buildNode(first, half);
-  const int right = buildNode(first + half, count - half);
+  buildNode(first, half, index);
+  const int right = buildNode(first + half, count - half, index);
   nodes_[index].right = right;
   return index;
 }
@@ -116,6 +150,62 @@ void RayTree::cast(const btVector3& from, const btVector3& to, btCollisionWorld:
       if (in1) stack_.push_back({c1, t1});
       if (in0) stack_.push_back({c0, t0});
     }
+  }
+}
+
+uint32_t RayTree::entering(const Segment* segs, btCollisionWorld::RayResultCallback* const* cbs, const Box& b,
+                           uint32_t among) const {
+  uint32_t out = 0;
+  for (uint32_t m = among; m; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    float t;
+    if (enters(segs[i], b, cbs[i]->m_closestHitFraction, t)) out |= 1u << i;
+  }
+  return out;
+}
+
+void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWorld::RayResultCallback* const* cbs,
+                       int count) {
+  if (nodes_.empty() || count <= 0) return;
+  count = std::min(count, kMaxEach);
+  Segment segs[kMaxEach];
+  btTransform toT[kMaxEach];
+  for (int i = 0; i < count; ++i) {
+    for (int a = 0; a < 3; ++a) {
+      const float d = to[i][a] - from[a];
+      segs[i].o[a] = from[a];
+      segs[i].inv[a] = d == 0 ? BT_LARGE_FLOAT : 1 / d;
+      segs[i].sign[a] = segs[i].inv[a] < 0;
+    }
+    toT[i] = btTransform(btMatrix3x3::getIdentity(), to[i]);
+  }
+  const btTransform fromT(btMatrix3x3::getIdentity(), from);
+  uint32_t live = count == 32 ? ~0u : (1u << count) - 1;
+  groups_.clear();
+  if (uint32_t m = entering(segs, cbs, nodes_[0].box, live)) groups_.push_back({0, m});
+  while (!groups_.empty()) {
+    const Group g = groups_.back();
+    groups_.pop_back();
+    const uint32_t mask = g.segments & live;  // some may have finished meanwhile
+    if (!mask) continue;
+    const Node& n = nodes_[g.node];
+    if (n.count > 0) {
+      for (int i = n.first; i < n.first + n.count; ++i) {
+        const Item& it = items_[i];
+        for (uint32_t m = entering(segs, cbs, it.box, mask & live); m; m &= m - 1) {
+          const int k = std::countr_zero(m);
+          if (!cbs[k]->needsCollision(it.object->getBroadphaseHandle())) continue;
+          btCollisionWorld::rayTestSingle(fromT, toT[k], it.object, it.object->getCollisionShape(),
+                                          it.object->getWorldTransform(), *cbs[k]);
+          if (cbs[k]->m_closestHitFraction == 0) live &= ~(1u << k);
+        }
+      }
+      if (!live) return;
+      continue;
+    }
+    const int c0 = g.node + 1, c1 = n.right;
+    if (uint32_t m = entering(segs, cbs, nodes_[c1].box, mask)) groups_.push_back({c1, m});
+    if (uint32_t m = entering(segs, cbs, nodes_[c0].box, mask)) groups_.push_back({c0, m});
   }
 }
 

@@ -8,17 +8,27 @@
 // the walk beyond it and a caller that wants any hit stops at the first.
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class RayTree {
  public:
-  /// Rebuilds from the boxes the broadphase holds for `world`'s objects in one of `groups`.
+  /// Rebuilds from `world`'s objects in one of `groups` (their broadphase group), as they are now.
   void build(const btCollisionWorld& world, int groups);
   /// Tests the shape of every object whose box the segment enters before `cb`'s closest fraction,
   /// nearer boxes first; stops when that fraction reaches 0.
   void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+  /// The same for up to kMaxEach segments from one point in a single walk, each with its own
+  /// callback; segments whose fraction reaches 0 drop out. Boxes are not taken nearest first, so it
+  /// suits callers that want any hit per segment.
+  static constexpr int kMaxEach = 32;
+  void castEach(const btVector3& from, const btVector3* to, btCollisionWorld::RayResultCallback* const* cbs, int count);
+  /// `o` was moved since the build: its box and those above it grow to take in where it is now, at
+  /// the cost of a few looser boxes until the next build.
+  /// False when the tree does not hold `o`.
+  bool moved(const btCollisionObject& o);
   size_t size() const { return items_.size(); }
 
  private:
@@ -33,23 +43,35 @@ class RayTree {
     Box box;
     int first = 0, count = 0;  ///< a leaf's items; internal nodes have count 0
     int right = 0;             ///< an internal node's second child (the first follows it)
+    int parent = -1;
   };
   struct Item {
     Box box;
     btCollisionObject* object;
+    int leaf;  ///< the node that holds it
   };
   struct Step {
     int node;
     float enter;  ///< fraction where the segment enters the node's box
   };
-  int buildNode(int first, int count);
+  int buildNode(int first, int count, int parent);
+  static Box boxOf(const btCollisionObject& o);
   /// Entry fraction of the segment into `b`, when it meets the box before `limit` (slab test; `inv`
   /// is 1 / (to - from) per axis, large where the segment does not move along the axis).
   static bool enters(const Segment& s, const Box& b, float limit, float& t);
 
   std::vector<Node> nodes_;
   std::vector<Item> items_;
+  struct Group {
+    int node;
+    uint32_t segments;  ///< bit i: segment i enters the node's box
+  };
+  /// The segments of `among` that enter `b` before their callback's closest fraction.
+  uint32_t entering(const Segment* segs, btCollisionWorld::RayResultCallback* const* cbs, const Box& b,
+                    uint32_t among) const;
   std::vector<Step> stack_;  // kept, so casts allocate nothing once warm
+  std::vector<Group> groups_;
+  std::vector<int> itemOf_;  ///< item index by the object's place in the world's array, or -1
 };
 
 }  // namespace engine

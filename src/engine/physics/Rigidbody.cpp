@@ -104,7 +104,7 @@ void syncFromTransform(BodyState& s, const Transform& t) {
   s.lastRot = t.rotation();
   if (s.inWorld) {
     s.impl->dynamics.updateSingleAabb(b);
-    if (seenByRays(*b)) s.impl->raysStale = true;
+    s.impl->movedBetweenSteps(*b);
   }
 }
 }  // namespace
