@@ -79,9 +79,12 @@ Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string* error) {
   Shutdown();
-  if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
   if (!meshLightsProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragmentLights, error)) return false;
-  if (!facetProgram_.Build(shaders::kFacetVertex, shaders::kFacetFragment, error)) return false;
+  for (auto [program, interpolation] : {std::pair{&meshProgram_, "smooth"}, std::pair{&facetProgram_, "flat"}}) {
+    const std::string define = std::string("#define LIGHT_INTERPOLATION ") + interpolation + "\n";
+    if (!program->Build((define + shaders::kSunlitVertex).c_str(), (define + shaders::kSunlitFragment).c_str(), error))
+      return false;
+  }
   if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
   if (!skyStarsProgram_.Build(shaders::kSkyVertex, shaders::kSkyStarsFragment, error)) return false;

@@ -48,8 +48,8 @@ void main() {
 }
 )";
 
-// The mesh fragment shader in two builds: the sun alone (most meshes, most frames) and the sun
-// with up to eight point lights; the renderer picks per mesh from the lights that reach it.
+// Meshes that point lights reach are shaded per pixel: the sun and up to eight point lights (the
+// renderer picks, per mesh, the lights that reach it). The rest are lit per vertex (kSunlitVertex).
 #define CORVANE_MESH_FRAGMENT_HEAD                                                  \
   "in vec3 v_world;\n"                                                              \
   "in vec3 v_normal;\n"                                                             \
@@ -87,15 +87,6 @@ void main() {
   "  return vec4(mix(c, u_fogColor, v_fog), v_color.a);\n"                          \
   "}\n"
 
-const char* const kMeshFragment = CORVANE_MESH_FRAGMENT_HEAD R"(
-void main() {
-  vec3 n = surfaceNormal();
-  float specular;
-  vec3 light = sunLight(n, specular);
-  fragColor = finish(light, specular);
-}
-)";
-
 const char* const kMeshFragmentLights = CORVANE_MESH_FRAGMENT_HEAD R"(
 uniform int u_lightCount;
 uniform vec4 u_lightPosRange[8];
@@ -117,10 +108,12 @@ void main() {
 
 #undef CORVANE_MESH_FRAGMENT_HEAD
 
-// Faceted meshes (terrain) lit by the sun alone: a face is flat, so its light is worked out once,
-// at its own last vertex, and passed on unchanged (flat) to its pixels; only the colour and the fog
-// are interpolated. The highlight too is per face: on terrain it is a level of grey at most.
-const char* const kFacetVertex = R"(
+// Meshes the sun alone lights, lit per vertex: faceted meshes (terrain) a face at a time, at each
+// face's own last vertex, passed on unchanged (flat) to its pixels; other meshes at every vertex,
+// interpolated. Only colour, light and fog are left to interpolate. On terrain the highlight is a
+// level of grey at most; on the aircraft's flat faces the diffuse light is the same as per pixel.
+// LIGHT_INTERPOLATION is defined ahead of these bodies: flat or smooth.
+const char* const kSunlitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -137,8 +130,8 @@ uniform float u_emissive;
 )" CORVANE_FOG_GLSL R"(
 out vec4 v_color;
 out float v_fog;
-flat out vec3 v_light;
-flat out vec3 v_specular;
+LIGHT_INTERPOLATION out vec3 v_light;
+LIGHT_INTERPOLATION out vec3 v_specular;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   vec3 n = normalize(u_normalMatrix * a_normal);
@@ -158,11 +151,11 @@ void main() {
 }
 )";
 
-const char* const kFacetFragment = R"(
+const char* const kSunlitFragment = R"(
 in vec4 v_color;
 in float v_fog;
-flat in vec3 v_light;
-flat in vec3 v_specular;
+LIGHT_INTERPOLATION in vec3 v_light;
+LIGHT_INTERPOLATION in vec3 v_specular;
 uniform vec3 u_fogColor;
 out vec4 fragColor;
 void main() {

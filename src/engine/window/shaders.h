@@ -5,10 +5,11 @@
 namespace engine::window::shaders {
 
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;        // lit by the sun
-extern const char* const kMeshFragmentLights;  // the sun and up to kMaxPointLights
-extern const char* const kFacetVertex;          // faceted meshes lit by the sun, a face at a time
-extern const char* const kFacetFragment;
+extern const char* const kMeshFragmentLights;  // the sun and up to kMaxPointLights, per pixel
+// Meshes no point light reaches, lit by the sun per vertex, after "#define LIGHT_INTERPOLATION flat"
+// (faceted meshes, a face at a time) or "... smooth" (other meshes).
+extern const char* const kSunlitVertex;
+extern const char* const kSunlitFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;       // the gradient and the sun's glow
 extern const char* const kSkyStarsFragment;  // and a star field
