@@ -36,7 +36,10 @@ void MoverBullet::Start() {
 
 void MoverBullet::FixedUpdate() {
   if (WeaponSystem::Pool && objectPool && !objectPool->Active) return;
-  auto* body = GetComponent<engine::Rigidbody>();
+  // Looked up again only while there is none: a tick of thousands of rounds should not search
+  // every round's components.
+  if (!body_) body_ = GetComponent<engine::Rigidbody>();
+  engine::Rigidbody* body = body_.get();
   if (!body) return;  // does not move by itself and keeps its speed parameter
   if (!RigidbodyProjectile) {
     body->setVelocity(transform().forward() * Speed);

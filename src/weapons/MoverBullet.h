@@ -1,7 +1,12 @@
 #pragma once
 // A shot that flies straight along its nose at a set speed or, pushed by its launcher, flies under
 // physics with its nose along its flight path.
+#include "engine/core/Object.h"
 #include "weapons/WeaponBase.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace TolmWeaponSystem {
 
@@ -21,6 +26,7 @@ class MoverBullet : public WeaponBase {
 
  private:
   float speedTemp = 0;  ///< Speed as set in the template
+  engine::Ref<engine::Rigidbody> body_;
 };
 
 }  // namespace TolmWeaponSystem

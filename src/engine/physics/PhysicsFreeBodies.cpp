@@ -132,8 +132,17 @@ void PhysicsImpl::stepFreeBodies(float dt) {
     b.integrateVelocities(dt);
     b.clearForces();
     const btTransform from = b.getWorldTransform();
+    // Without spin the rotation stays exactly as it was (rounds never spin): nothing to
+    // integrate, renormalise or write back.
+    const bool spins = b.getAngularVelocity().length2() > 0;
+    // Bullet's integration: the origin moves by velocity × step, the rotation by the spin.
+    auto integrate = [&](btScalar step, btTransform& out) {
+      if (spins) return b.predictIntegratedTransform(step, out);
+      out = from;
+      out.setOrigin(from.getOrigin() + b.getLinearVelocity() * step);
+    };
     btTransform to;
-    b.predictIntegratedTransform(dt, to);
+    integrate(dt, to);
 
     if (!bs->members.empty()) {
       const auto* shape = static_cast<const btConvexShape*>(b.getCollisionShape());
@@ -147,7 +156,7 @@ void PhysicsImpl::stepFreeBodies(float dt) {
         if (sweep.hasHit()) {
           const SweepCollector::Hit& h = sweep.closest;
           sweptContacts.push_back({self, h.side, fromBt(h.point), fromBt(h.normal)});
-          b.predictIntegratedTransform(dt * h.fraction, to);  // stops where it meets it
+          integrate(dt * h.fraction, to);  // stops where it meets it
         }
       } else {
         b.setWorldTransform(to);
@@ -166,9 +175,9 @@ void PhysicsImpl::stepFreeBodies(float dt) {
     }
     Transform& w = bs->owner->transform();
     w.setPosition(fromBt(to.getOrigin()));
-    w.setRotation(fromBt(to.getRotation()));
+    if (spins) w.setRotation(fromBt(to.getRotation()));
     bs->lastPos = w.position();
-    bs->lastRot = w.rotation();
+    if (spins) bs->lastRot = w.rotation();
   }
 }
 

@@ -106,6 +106,9 @@ struct BodyState {
   /// Stepped by the engine instead (PhysicsFreeBodies.cpp): a body with no solid collider, which
   /// touches nothing, or a swept one. Never while `dirty`, never with `inWorld`.
   bool free = false;
+  /// Colliders whose `handle.body` is this body (PhysicsImpl::follow keeps the count), so leaving
+  /// the world looks for them only when there are some.
+  int followers = 0;
   bool dirty = true;     ///< the compound must be rebuilt before the next step or query
 
   std::unique_ptr<btCompoundShape> compound;
@@ -194,6 +197,7 @@ struct PhysicsImpl {
   /// The same pairs as Bullet objects, rebuilt whenever colliders change objects; sorted, unique.
   std::vector<ObjectPair> ignoredObjects;
   std::vector<ObjectPair> previousIgnoredObjects;  ///< the rebuild's scratch
+  std::vector<uintptr_t> liveObjectsScratch;        ///< likewise
   bool ignoresDirty = false;
   bool objectsIgnored(ObjectPair p) const {
     return std::binary_search(ignoredObjects.begin(), ignoredObjects.end(), p);
@@ -268,6 +272,8 @@ struct PhysicsImpl {
   void registerCollider(ColliderState& cs);
   void unregisterCollider(ColliderState& cs);
   void queueResolve(ColliderState& cs);
+  /// Sets the body an own-object collider follows (`handle.body`), keeping the bodies' counts.
+  void follow(ColliderState& cs, BodyState* body);
   void markDirty(BodyState& bs);
   /// Resolves colliders, rebuilds compounds and ignore lists: call before a step or a query.
   void ensureTopology();

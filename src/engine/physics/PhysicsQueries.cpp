@@ -182,21 +182,22 @@ void PhysicsImpl::rebuildIgnoredObjects() {
       cache->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(), &dispatcher);
   }
   // Pairs no longer ignored are paired again when their boxes overlap (the broadphase only looks
-  // again when something moves).
+  // again when something moves). Only objects still in the world: a freed one's pairs went with it
+  // (its address may be anything now, so it is looked up among the live ones, not followed).
+  std::vector<uintptr_t>& live = liveObjectsScratch;
+  live.clear();
   for (auto& [x, y] : previous) {
     if (objectsIgnored({x, y})) continue;
+    if (live.empty()) {
+      for (BodyState* bs : bodies)
+        if (bs->live()) live.push_back(reinterpret_cast<uintptr_t>(bs->body.get()));
+      for (ColliderState* cs : colliders)
+        if (cs->objectInWorld) live.push_back(reinterpret_cast<uintptr_t>(cs->object.get()));
+      std::sort(live.begin(), live.end());
+    }
+    if (!std::binary_search(live.begin(), live.end(), x) || !std::binary_search(live.begin(), live.end(), y)) continue;
     auto* a = reinterpret_cast<btCollisionObject*>(x);
     auto* b = reinterpret_cast<btCollisionObject*>(y);
-    bool aLive = false, bLive = false;
-    for (BodyState* bs : bodies) {
-      if (bs->live() && bs->body.get() == a) aLive = true;
-      if (bs->live() && bs->body.get() == b) bLive = true;
-    }
-    for (ColliderState* cs : colliders) {
-      if (cs->objectInWorld && cs->object.get() == a) aLive = true;
-      if (cs->objectInWorld && cs->object.get() == b) bLive = true;
-    }
-    if (!aLive || !bLive) continue;  // a freed object: its pairs went with it
     btBroadphaseProxy* pa = a->getBroadphaseHandle();
     btBroadphaseProxy* pb = b->getBroadphaseHandle();
     if (pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))

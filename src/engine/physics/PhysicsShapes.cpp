@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,12 +20,20 @@ constexpr float kBoxMargin = 0.04f;     ///< Bullet's default, kept inside the b
 
 Vector3 absScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
+/// The collider as a T: the exact type is compared first, which is cheap; the shape key of every
+/// collider is taken at every step.
+template <class T>
+const T* as(const Collider& c) {
+  if (typeid(c) == typeid(T)) return static_cast<const T*>(&c);
+  return dynamic_cast<const T*>(&c);
+}
+
 }  // namespace
 
 ShapeKey PhysicsImpl::shapeKey(const Collider& c) const {
   ShapeKey k;
   k.v[11] = c.isTrigger ? 1.0f : 0.0f;
-  if (auto* tc = dynamic_cast<const TerrainCollider*>(&c)) {
+  if (auto* tc = as<TerrainCollider>(c)) {
     // Heightfields ignore scale and centre; what matters is the grid.
     const Terrain* t = tc->GetComponent<Terrain>();
     k.source = t;
@@ -44,13 +53,13 @@ ShapeKey PhysicsImpl::shapeKey(const Collider& c) const {
   k.v[3] = c.center.x;
   k.v[4] = c.center.y;
   k.v[5] = c.center.z;
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+  if (auto* b = as<BoxCollider>(c)) {
     k.v[6] = b->size.x;
     k.v[7] = b->size.y;
     k.v[8] = b->size.z;
-  } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+  } else if (auto* sp = as<SphereCollider>(c)) {
     k.v[6] = sp->radius;
-  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+  } else if (auto* cap = as<CapsuleCollider>(c)) {
     k.v[6] = cap->radius;
     k.v[7] = cap->height;
     k.v[8] = static_cast<float>(cap->direction);

@@ -38,6 +38,15 @@ void eraseValue(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+/// The same for a list kept in id order (registration order): found by halving, not by a walk,
+/// since pooled shots leave thousand-long lists all through play.
+template <class T>
+void eraseById(std::vector<T*>& v, T* x) {
+  auto at = std::lower_bound(v.begin(), v.end(), x, [](const T* a, const T* b) { return a->id < b->id; });
+  if (at != v.end() && *at == x) v.erase(at);
+  else eraseValue(v, x);
+}
+
 BodyState::Settings readSettings(const Rigidbody& rb) {
   BodyState::Settings s;
   s.mass = rb.mass;
@@ -144,13 +153,15 @@ void PhysicsImpl::unregisterBody(BodyState& bs) {
   auto empty = std::make_unique<btCompoundShape>(true, 0);
   bs.body->setCollisionShape(empty.get());
   bs.compound = std::move(empty);
-  for (ColliderState* cs : colliders)
+  for (ColliderState* cs : colliders) {
+    if (bs.followers == 0) break;  // none left to find
     if (cs->handle.body == &bs) {
       removeObject(*cs);
-      cs->handle.body = nullptr;
+      follow(*cs, nullptr);
       queueResolve(*cs);
     }
-  eraseValue(bodies, &bs);
+  }
+  eraseById(bodies, &bs);
   bs.impl = nullptr;
   bs.dirty = true;
   ignoresDirty = true;
@@ -174,14 +185,21 @@ void PhysicsImpl::unregisterCollider(ColliderState& cs) {
   }
   removeObject(cs);
   std::erase_if(sweptContacts, [&](const SweptContact& c) { return c.self.collider == &cs || c.other.collider == &cs; });
-  cs.handle.body = nullptr;
+  follow(cs, nullptr);
   if (cs.needsResolve) {
     eraseValue(pendingResolve, &cs);
     cs.needsResolve = false;
   }
   dropIgnores(cs);
-  eraseValue(colliders, &cs);
+  eraseById(colliders, &cs);
   cs.impl = nullptr;
+}
+
+void PhysicsImpl::follow(ColliderState& cs, BodyState* body) {
+  if (cs.handle.body == body) return;
+  if (cs.handle.body) --cs.handle.body->followers;
+  cs.handle.body = body;
+  if (body) ++body->followers;
 }
 
 void PhysicsImpl::queueResolve(ColliderState& cs) {
@@ -233,7 +251,7 @@ void PhysicsImpl::resolve(ColliderState& cs) {
   if (shapeChanged) rebuildShape(cs);
   ignoresDirty = true;
   if (!cs.shape) {
-    cs.handle.body = nullptr;
+    follow(cs, nullptr);
     return;  // nothing to collide with (a terrain collider without usable heights)
   }
   if (target) {
@@ -246,7 +264,7 @@ void PhysicsImpl::resolve(ColliderState& cs) {
       markDirty(*target);
     }
   } else {
-    cs.handle.body = nearest;
+    follow(cs, nearest);
     if (!cs.objectInWorld) addObject(cs);
   }
 }
@@ -362,7 +380,7 @@ void PhysicsImpl::removeFromWorld(BodyState& bs) {
   if (!sweptContacts.empty())
     std::erase_if(sweptContacts, [&](const SweptContact& c) { return c.self.body == &bs || c.other.body == &bs; });
   if (bs.free) {
-    eraseValue(freeBodies, &bs);
+    eraseById(freeBodies, &bs);
     bs.free = false;
     return;
   }
