@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ai/AIController.h"
 #include "engine/core/World.h"
@@ -56,6 +57,15 @@ void run(benchmark::State& state, bool fullJets) {
   state.counters["s_per_pilot"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["objects"] = static_cast<double>(world.objects().size());
+  // How crowded the fight has become: every pilot chases the one player, so the jets close in and
+  // a larger N means more neighbours per jet, not just more jets. Mean number of other pilots
+  // within the EnemyJet's probe length (350), at the end of the run.
+  std::vector<engine::Vector3> at;
+  for (auto* p : world.FindObjectsOfType<CorvaneKit::AIController>()) at.push_back(p->transform().position());
+  size_t near = 0;
+  for (size_t i = 0; i < at.size(); ++i)
+    for (size_t j = 0; j < at.size(); ++j) near += i != j && engine::Vector3::Distance(at[i], at[j]) < 350.0f;
+  state.counters["neighbours"] = at.empty() ? 0.0 : static_cast<double>(near) / static_cast<double>(at.size());
 }
 
 void BM_AIPilotsFrame(benchmark::State& state) { run(state, true); }

@@ -11,6 +11,17 @@ constexpr int kLeafSize = 4;
 
 }  // namespace
 
+RayTree::Segment RayTree::segment(const btVector3& from, const btVector3& to) {
+  Segment s;
+  for (int a = 0; a < 3; ++a) {
+    const float d = to[a] - from[a];
+    s.o[a] = from[a];
+    s.inv[a] = d == 0 ? BT_LARGE_FLOAT : 1 / d;
+    s.sign[a] = s.inv[a] < 0;
+  }
+  return s;
+}
+
 inline bool RayTree::enters(const Segment& s, const Box& b, float limit, float& t) {
   // Near and far planes picked by the direction's signs: no branch per axis.
   float tmin = 0, tmax = limit;
@@ -111,13 +122,7 @@ int RayTree::buildNode(int first, int count, int parent) {
 
 void RayTree::cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
   if (nodes_.empty()) return;
-  Segment seg;
-  for (int a = 0; a < 3; ++a) {
-    const float d = to[a] - from[a];
-    seg.o[a] = from[a];
-    seg.inv[a] = d == 0 ? BT_LARGE_FLOAT : 1 / d;
-    seg.sign[a] = seg.inv[a] < 0;
-  }
+  const Segment seg = segment(from, to);
   const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
   stack_.clear();
   float t;
@@ -171,16 +176,11 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
   Segment segs[kMaxEach];
   btTransform toT[kMaxEach];
   for (int i = 0; i < count; ++i) {
-    for (int a = 0; a < 3; ++a) {
-      const float d = to[i][a] - from[a];
-      segs[i].o[a] = from[a];
-      segs[i].inv[a] = d == 0 ? BT_LARGE_FLOAT : 1 / d;
-      segs[i].sign[a] = segs[i].inv[a] < 0;
-    }
+    segs[i] = segment(from, to[i]);
     toT[i] = btTransform(btMatrix3x3::getIdentity(), to[i]);
   }
   const btTransform fromT(btMatrix3x3::getIdentity(), from);
-  uint32_t live = count == 32 ? ~0u : (1u << count) - 1;
+  uint32_t live = count == 32 ? ~0u : (1u << count) - 1;  // one bit per segment
   groups_.clear();
   if (uint32_t m = entering(segs, cbs, nodes_[0].box, live)) groups_.push_back({0, m});
   while (!groups_.empty()) {

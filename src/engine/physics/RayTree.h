@@ -23,7 +23,7 @@ class RayTree {
   /// The same for up to kMaxEach segments from one point in a single walk, each with its own
   /// callback; segments whose fraction reaches 0 drop out. Boxes are not taken nearest first, so it
   /// suits callers that want any hit per segment.
-  static constexpr int kMaxEach = 32;
+  static constexpr int kMaxEach = 32;  // one bit each in a 32-bit mask
   void castEach(const btVector3& from, const btVector3* to, btCollisionWorld::RayResultCallback* const* cbs, int count);
   /// `o` was moved since the build: its box and those above it grow to take in where it is now, at
   /// the cost of a few looser boxes until the next build.
@@ -59,6 +59,7 @@ class RayTree {
   /// Entry fraction of the segment into `b`, when it meets the box before `limit` (slab test; `inv`
   /// is 1 / (to - from) per axis, large where the segment does not move along the axis).
   static bool enters(const Segment& s, const Box& b, float limit, float& t);
+  static Segment segment(const btVector3& from, const btVector3& to);
 
   std::vector<Node> nodes_;
   std::vector<Item> items_;
