@@ -40,7 +40,8 @@ class Rigidbody : public Component {
   RigidbodyConstraints constraints;  ///< world axes
   /// For small fast shots: the body flies by its velocity, and each step one sweep of its shape
   /// finds what lies on its path, however thin or fast. It touches (contacts as usual) but pushes
-  /// nothing and is pushed by nothing. Only for a body with one convex collider on its own object.
+  /// nothing and is pushed by nothing, and rays and overlap queries do not see it. Only for a body
+  /// with one convex collider on its own object; any other body ignores the flag.
   bool swept = false;
 
   Vector3 velocity() const;
