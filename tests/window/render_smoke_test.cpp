@@ -102,6 +102,47 @@ TEST_F(RenderSmoke, SunDiscShowsInTheSkyOnlyWhereNothingCoversIt) {
   EXPECT_LT(sun[1], 100);
 }
 
+TEST_F(RenderSmoke, MeshesPastSixteenBitIndicesDrawTheirHighVertices) {
+  // 70000 vertices, all but the last three piled out of sight; the one triangle uses those three.
+  MeshData m;
+  m.positions.assign(70000, Vec3{0, 0, -100});
+  m.positions[69997] = {-2, -2, 0};
+  m.positions[69998] = {0, 2, 0};
+  m.positions[69999] = {2, -2, 0};
+  m.normals.assign(m.positions.size(), Vec3{0, 0, -1});
+  m.colors.assign(m.positions.size(), Color{1, 0.1f, 0.1f, 1});
+  m.indices = {69997, 69998, 69999};
+  DrawList d = CubeScene();
+  d.meshes[0].mesh = renderer_.Upload(m);
+  d.camera.projection = Mat4::Perspective(60, static_cast<float>(kW) / kH, 1, 5000);  // the pile is behind
+  renderer_.Render(d, kW, kH);
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  const uint8_t* centre = PixelAt(px, kW / 2, kH / 2);
+  EXPECT_GT(centre[0], 120);
+  EXPECT_LT(centre[2], 60);
+}
+
+TEST_F(RenderSmoke, StarsSpeckleTheSkyOnlyWhenTheSkyHasThem) {
+  // The sky straight up, where stars show and the gradient is even.
+  DrawList d = CubeScene();
+  d.meshes.clear();
+  d.camera.view = Mat4::LookAt({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  d.camera.position = {0, 0, 0};
+  d.sky.top = d.sky.horizon = {0.02f, 0.02f, 0.05f, 1};
+  d.sun.intensity = 0;  // no glow around the sun
+  auto brightPixels = [&](float stars) {
+    d.sky.stars = stars;
+    renderer_.Render(d, kW, kH);
+    const std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += px[i] + px[i + 1] + px[i + 2] > 3 * 100;
+    return n;
+  };
+  EXPECT_EQ(brightPixels(0), 0);
+  EXPECT_GT(brightPixels(1), 0) << "stars drawn (their program is built when first needed)";
+  EXPECT_EQ(brightPixels(0), 0) << "and gone again";
+}
+
 TEST_F(RenderSmoke, PointLightsLightOnlyTheMeshesTheyReach) {
   // Two cubes side by side, the sun behind them (their faces get only ambient light); a green
   // light in front of the left one, whose range stops well short of the right one.

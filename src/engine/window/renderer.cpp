@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iostream>
+#include <optional>
 
 #include "engine/window/mesh_library.h"
 #include "engine/window/shaders.h"
@@ -12,13 +14,37 @@ namespace engine::window {
 
 namespace {
 
+// 20 bytes a vertex: the driver keeps every vertex of the terrain for the whole level, so the unit
+// normal goes in 10 bits a component (the shaders normalise it again) and the colour in bytes.
 struct MeshVertex {
   float position[3];
-  float normal[3];
+  uint32_t normal;  // GL_INT_2_10_10_10_REV, x in the low bits
   uint8_t color[4];
 };
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+uint32_t PackNormal(Vec3 n) {
+  auto field = [](float v) {
+    const int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    return static_cast<uint32_t>(q) & 0x3FFu;
+  };
+  return field(n.x) | field(n.y) << 10 | field(n.z) << 20;
+}
+
+// Index data at the smallest width that holds the mesh's vertex numbers (every terrain chunk and
+// library mesh fits 16 bits). Returns the index type to draw with.
+GLenum UploadIndices(const std::vector<uint32_t>& indices, size_t vertexCount) {
+  if (vertexCount > 0x10000) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    return GL_UNSIGNED_INT;
+  }
+  const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)), narrow.data(),
+               GL_STATIC_DRAW);
+  return GL_UNSIGNED_SHORT;
+}
 
 struct Frustum {
   float planes[6][4];
@@ -79,7 +105,6 @@ Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string* error) {
   Shutdown();
-  if (!meshLightsProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragmentLights, error)) return false;
   for (auto [program, interpolation] : {std::pair{&meshProgram_, "smooth"}, std::pair{&facetProgram_, "flat"}}) {
     const std::string define = std::string("#define LIGHT_INTERPOLATION ") + interpolation + "\n";
     if (!program->Build((define + shaders::kSunlitVertex).c_str(), (define + shaders::kSunlitFragment).c_str(), error))
@@ -87,7 +112,6 @@ bool Renderer::Init(std::string* error) {
   }
   if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
-  if (!skyStarsProgram_.Build(shaders::kSkyVertex, shaders::kSkyStarsFragment, error)) return false;
   if (!sunProgram_.Build(shaders::kSunVertex, shaders::kSunFragment, error)) return false;
   {
     const SkyDome dome = BuildSkyDome();
@@ -144,6 +168,7 @@ void Renderer::Shutdown() {
   facetProgram_.Destroy();
   skyProgram_.Destroy();
   skyStarsProgram_.Destroy();
+  lazyFailed_ = {};
   sunProgram_.Destroy();
   fxProgram_.Destroy();
   ready_ = false;
@@ -156,7 +181,7 @@ MeshId Renderer::Upload(const MeshData& mesh) {
     const Vec3& p = mesh.positions[i];
     const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
     const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+    v[i] = {{p.x, p.y, p.z}, PackNormal(n), {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
   }
   GpuMesh g;
   Bounds b = mesh.ComputeBounds();
@@ -171,12 +196,12 @@ MeshId Renderer::Upload(const MeshData& mesh) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  g.indexType = UploadIndices(mesh.indices, v.size());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glBindVertexArray(0);
@@ -207,6 +232,17 @@ void Renderer::Release(MeshId id) {
   glDeleteBuffers(1, &it->second.ibo);
   meshes_.erase(it);
   std::erase_if(libraryIds_, [id](const auto& kv) { return kv.second == id; });
+}
+
+bool Renderer::BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char* vertex, const char* fragment) {
+  if (program.Id() != 0) return true;
+  if (lazyFailed_[which]) return false;
+  std::string error;
+  if (program.Build(vertex, fragment, &error)) return true;
+  // The frame goes on with the plainer program (sun-only meshes, a sky without stars).
+  std::cerr << "corvane: a shader did not build: " << error << '\n';
+  lazyFailed_[which] = true;
+  return false;
 }
 
 void Renderer::SetFogUniforms(const GlProgram& p, const Fog& fog) {
@@ -249,7 +285,9 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
   glDisable(GL_CULL_FACE);
   SetDepthRange(1, 1);
   const Sky& s = list.sky;
-  const GlProgram& sky = s.stars > 0 ? skyStarsProgram_ : skyProgram_;
+  const bool stars = s.stars > 0 && BuiltOnFirstUse(skyStarsProgram_, kStarsProgram, shaders::kSkyVertex,
+                                                     shaders::kSkyStarsFragment);
+  const GlProgram& sky = stars ? skyStarsProgram_ : skyProgram_;
   glUseProgram(sky.Id());
   const Vec3 cam = list.camera.position;
   const float radius = SkyRadius(list.camera.projection);
@@ -325,13 +363,23 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // see gfx_math.h: clockwise is the front in this left-handed world
   const Vec3 cam = list.camera.position;
-  SetMeshFrameUniforms(meshLightsProgram_, list, viewProj);
   SetMeshFrameUniforms(facetProgram_, list, viewProj);
   SetMeshFrameUniforms(meshProgram_, list, viewProj);
-  const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), withLights = MeshUniformsOf(meshLightsProgram_),
-                     facets = MeshUniformsOf(facetProgram_);
+  const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), facets = MeshUniformsOf(facetProgram_);
   GLuint current = meshProgram_.Id();
   const int lightCount = std::min<int>(static_cast<int>(list.lights.size()), shaders::kMaxPointLights);
+  // The point-light program, set up for this frame when the first mesh a light reaches is drawn.
+  std::optional<MeshUniforms> withLights;
+  auto lightsProgram = [&]() -> const MeshUniforms* {
+    if (!withLights) {
+      if (!BuiltOnFirstUse(meshLightsProgram_, kLightsProgram, shaders::kMeshVertex, shaders::kMeshFragmentLights))
+        return nullptr;
+      SetMeshFrameUniforms(meshLightsProgram_, list, viewProj);
+      current = meshLightsProgram_.Id();
+      withLights = MeshUniformsOf(meshLightsProgram_);
+    }
+    return &*withLights;
+  };
 
   const Frustum frustum(viewProj);
   auto draw = [&](const MeshInstance& inst, const GpuMesh& g) {
@@ -358,9 +406,10 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
       }
     // Point lights need the per-pixel shader; a faceted mesh the sun alone lights is shaded a face
     // at a time.
-    const MeshUniforms& u = n > 0 ? withLights : g.shaderFacets ? facets : sunOnly;
+    const MeshUniforms* lit = n > 0 ? lightsProgram() : nullptr;
+    const MeshUniforms& u = lit ? *lit : g.shaderFacets ? facets : sunOnly;
     if (current != u.program) glUseProgram(current = u.program);
-    if (n > 0) {
+    if (lit) {
       glUniform1i(u.lightCount, n);
       glUniform4fv(u.lightPosRange, n, posRange);
       glUniform3fv(u.lightColor, n, colors);
@@ -373,7 +422,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
     glUniform1f(u.emissive, inst.emissive);
     glUniform1f(u.facets, g.shaderFacets ? 1.0f : 0.0f);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
     stats_.triangles += g.indexCount / 3;

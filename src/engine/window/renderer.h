@@ -7,6 +7,7 @@
 
 #include "engine/window/gl_api.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,7 @@ class Renderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     Vec3 center{};  // bounding sphere in model space, for culling
     float radius = 0;
     bool shaderFacets = false;
@@ -68,9 +70,14 @@ class Renderer {
   void DrawMeshes(const DrawList& list, const Mat4& viewProj);
   void DrawFx(const DrawList& list, const Mat4& viewProj);
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
+  // Programs many scenes never draw (point lights, stars) are linked the first time they are
+  // needed: each costs the driver about a megabyte from then on.
+  enum LazyProgram { kLightsProgram, kStarsProgram, kLazyPrograms };
+  bool BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char* vertex, const char* fragment);
 
   bool ready_ = false;
   GlProgram meshProgram_, meshLightsProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
+  std::array<bool, kLazyPrograms> lazyFailed_{};  // a lazy build failed: not tried again
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome
   GLsizei skyIndexCount_ = 0;
   GLuint sunVao_ = 0;  // no attributes: the sun's quad comes from the vertex id
