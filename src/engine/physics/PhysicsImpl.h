@@ -29,6 +29,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RayTree.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SweepBroadphase.h"
 
 namespace engine {
 
@@ -168,7 +169,7 @@ struct PhysicsImpl {
   World& world;
   btDefaultCollisionConfiguration config{CollisionPools()};
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  SweepBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;

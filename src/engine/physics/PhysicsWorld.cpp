@@ -545,6 +545,7 @@ void PhysicsWorld::step(float dt) {
   I.detectChanges();
   I.ensureTopology();
   I.pushPoses();
+  I.broadphase.refresh();
   // One step of exactly dt: the engine's loop already runs at a fixed step.
   I.dynamics.stepSimulation(dt, 0);
   I.raysStale = true;

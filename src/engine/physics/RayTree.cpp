@@ -47,38 +47,69 @@ RayTree::Box RayTree::boxOf(const btCollisionObject& o) {
 }
 
 void RayTree::build(const btCollisionWorld& world, int groups) {
-  items_.clear();
-  nodes_.clear();
+  clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject* o = objects[i];
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
     if (!p || !(p->m_collisionFilterGroup & groups)) continue;
-    Item it{};
-    it.box = boxOf(*o);
-    it.object = o;
-    items_.push_back(it);
+    items_.push_back({boxOf(*o), o, -1});
   }
+  finish();
+}
+
+void RayTree::clear() {
+  items_.clear();
+  nodes_.clear();
+}
+
+void RayTree::add(btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+  Item it{};
+  for (int a = 0; a < 3; ++a) {
+    it.box.v[0][a] = lo[a];
+    it.box.v[1][a] = hi[a];
+  }
+  it.object = o;
+  items_.push_back(it);
+}
+
+void RayTree::finish() {
   if (!items_.empty()) buildNode(0, static_cast<int>(items_.size()), -1);
-  itemOf_.assign(static_cast<size_t>(objects.size()), -1);
+  int places = 0;
+  for (const Item& it : items_) places = std::max(places, it.object->getWorldArrayIndex() + 1);
+  itemOf_.assign(static_cast<size_t>(places), -1);
   for (size_t i = 0; i < items_.size(); ++i) {
     const int at = items_[i].object->getWorldArrayIndex();
-    if (at >= 0 && at < objects.size()) itemOf_[static_cast<size_t>(at)] = static_cast<int>(i);
+    if (at >= 0) itemOf_[static_cast<size_t>(at)] = static_cast<int>(i);
   }
 }
 
-bool RayTree::moved(const btCollisionObject& o) {
+bool RayTree::moved(const btCollisionObject& o) { return grow(o, boxOf(o)); }
+
+bool RayTree::grow(const btCollisionObject& o, const btVector3& lo, const btVector3& hi) {
+  Box b;
+  for (int a = 0; a < 3; ++a) {
+    b.v[0][a] = lo[a];
+    b.v[1][a] = hi[a];
+  }
+  return grow(o, b);
+}
+
+bool RayTree::grow(const btCollisionObject& o, const Box& box) {
   const int at = o.getWorldArrayIndex();
   if (at < 0 || static_cast<size_t>(at) >= itemOf_.size() || itemOf_[static_cast<size_t>(at)] < 0) return false;
   Item& it = items_[static_cast<size_t>(itemOf_[static_cast<size_t>(at)])];
   if (it.object != &o) return false;
-  it.box = boxOf(o);
+  it.box = box;
   for (int n = it.leaf; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
     Box& b = nodes_[static_cast<size_t>(n)].box;
+    bool inside = true;
     for (int a = 0; a < 3; ++a) {
-      b.v[0][a] = std::min(b.v[0][a], it.box.v[0][a]);
-      b.v[1][a] = std::max(b.v[1][a], it.box.v[1][a]);
+      inside = inside && b.v[0][a] <= box.v[0][a] && box.v[1][a] <= b.v[1][a];
+      b.v[0][a] = std::min(b.v[0][a], box.v[0][a]);
+      b.v[1][a] = std::max(b.v[1][a], box.v[1][a]);
     }
+    if (inside) break;  // the boxes above already hold it
   }
   return true;
 }
@@ -206,6 +237,42 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
     const int c0 = g.node + 1, c1 = n.right;
     if (uint32_t m = entering(segs, cbs, nodes_[c1].box, mask)) groups_.push_back({c1, m});
     if (uint32_t m = entering(segs, cbs, nodes_[c0].box, mask)) groups_.push_back({c0, m});
+  }
+}
+
+void RayTree::sweep(const btVector3& from, btBroadphaseRayCallback& cb, const btVector3& lo, const btVector3& hi) {
+  if (nodes_.empty()) return;
+  // The segment runs along a unit direction for m_lambda_max; boxes widen by the moving shape's
+  // box, so the walk tests a point against them.
+  Segment seg;
+  for (int a = 0; a < 3; ++a) {
+    seg.o[a] = from[a];
+    seg.inv[a] = cb.m_rayDirectionInverse[a];
+    seg.sign[a] = cb.m_signs[a] ? 1 : 0;
+  }
+  auto widened = [&](const Box& b) {
+    Box w;
+    for (int a = 0; a < 3; ++a) {
+      w.v[0][a] = b.v[0][a] - hi[a];
+      w.v[1][a] = b.v[1][a] - lo[a];
+    }
+    return w;
+  };
+  const float limit = cb.m_lambda_max;
+  float t;
+  stack_.clear();
+  if (enters(seg, widened(nodes_[0].box), limit, t)) stack_.push_back({0, t});
+  while (!stack_.empty()) {
+    const Node& n = nodes_[stack_.back().node];
+    const int at = stack_.back().node;
+    stack_.pop_back();
+    if (n.count > 0) {
+      for (int i = n.first; i < n.first + n.count; ++i)
+        if (enters(seg, widened(items_[i].box), limit, t)) cb.process(items_[i].object->getBroadphaseHandle());
+      continue;
+    }
+    if (enters(seg, widened(nodes_[n.right].box), limit, t)) stack_.push_back({n.right, t});
+    if (enters(seg, widened(nodes_[at + 1].box), limit, t)) stack_.push_back({at + 1, t});
   }
 }
 

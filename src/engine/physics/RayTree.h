@@ -17,6 +17,10 @@ class RayTree {
  public:
   /// Rebuilds from `world`'s objects in one of `groups` (their broadphase group), as they are now.
   void build(const btCollisionWorld& world, int groups);
+  /// Rebuilding piece by piece from boxes given by the caller: clear, add each object, finish.
+  void clear();
+  void add(btCollisionObject* o, const btVector3& lo, const btVector3& hi);
+  void finish();
   /// Tests the shape of every object whose box the segment enters before `cb`'s closest fraction,
   /// nearer boxes first; stops when that fraction reaches 0.
   void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
@@ -29,6 +33,12 @@ class RayTree {
   /// the cost of a few looser boxes until the next build.
   /// False when the tree does not hold `o`.
   bool moved(const btCollisionObject& o);
+  /// The same with a box the caller gives; false as well when the tree does not hold `o`.
+  bool grow(const btCollisionObject& o, const btVector3& lo, const btVector3& hi);
+  /// Calls `cb.process` for every object whose box, widened by a moving shape's box [lo, hi] (in
+  /// its own frame), the segment from `from` along `cb`'s direction enters within its length, as
+  /// Bullet's broadphase does for shape sweeps.
+  void sweep(const btVector3& from, btBroadphaseRayCallback& cb, const btVector3& lo, const btVector3& hi);
   size_t size() const { return items_.size(); }
 
  private:
@@ -56,6 +66,7 @@ class RayTree {
   };
   int buildNode(int first, int count, int parent);
   static Box boxOf(const btCollisionObject& o);
+  bool grow(const btCollisionObject& o, const Box& box);
   /// Entry fraction of the segment into `b`, when it meets the box before `limit` (slab test; `inv`
   /// is 1 / (to - from) per axis, large where the segment does not move along the axis).
   static bool enters(const Segment& s, const Box& b, float limit, float& t);

@@ -1,0 +1,89 @@
+// Fast bodies against terrain and thin walls: a step longer than the body is thick must not carry
+// it through.
+#include "engine/render/Terrain.h"
+#include "physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+TEST_F(PhysicsTest, FastBodyNeverPassesTerrainOrAThinWall) {
+  struct Case {
+    const char* name;
+    bool terrain;   // else a wall 0.1 thick across the x axis at x = 0
+    bool lateWall;  // the wall appears after the body is under way
+  };
+  // A unit box sweeps once it moves more than 1 a step. At 1.2 a step and this start it would jump
+  // from just before the surface to wholly past it; 30 a step is far past the threshold.
+  for (Case c : {Case{"terrain", true, false}, Case{"wall", false, false}, Case{"late wall", false, true}})
+    for (float perStep : {1.2f, 30.0f}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(perStep) + " a step");
+      World w;
+      GameObject* barrier = nullptr;
+      auto addBarrier = [&] {
+        if (c.terrain) {
+          barrier = w.CreateObject("Ground");
+          barrier->transform().setPosition({-100, 5, -100});
+          auto* t = barrier->AddComponent<Terrain>();
+          t->size = {200, 40, 200};
+          t->resolution = 33;
+          t->seed = 3;
+          t->roughness = 0.6f;
+          t->flatRadius = 30;  // flat at y = 5 around the centre
+          t->heights.clear();
+          t->ensureHeights();
+          barrier->AddComponent<TerrainCollider>();
+        } else {
+          barrier = w.CreateObject("Wall");
+          barrier->AddComponent<BoxCollider>()->size = {0.1f, 20, 20};
+        }
+      };
+      if (!c.lateWall) addBarrier();
+      const int stepsBefore = 12;
+      const float run = stepsBefore * perStep;
+      GameObject* g = w.CreateObject("Jet");
+      // Leading face 0.1 short of the surface after `stepsBefore` steps. Bullet stops a swept body
+      // with its centre short of the surface (it sweeps a ball inside the box), not its face.
+      g->transform().setPosition(c.terrain ? Vector3{0, 5 + 0.6f + run, 0} : Vector3{-0.6f - run, 0, 0});
+      g->AddComponent<BoxCollider>()->size = Vector3::one();
+      auto* rb = g->AddComponent<Rigidbody>();
+      rb->useGravity = false;
+      const Vector3 dir = c.terrain ? Vector3{0, -1, 0} : Vector3{1, 0, 0};
+      rb->setVelocity(dir * (perStep / kStep));
+      for (int i = 0; i < 60; ++i) {
+        if (c.lateWall && i == 3) addBarrier();
+        w.frame(1.0 / 60.0);
+        const Vector3 p = g->transform().position();
+        if (c.terrain)
+          ASSERT_GT(p.y, 5) << "frame " << i;
+        else
+          ASSERT_LT(p.x, 0) << "frame " << i;
+      }
+    }
+}
+
+TEST_F(PhysicsTest, SweepMeetsABodyWhereThisStepLeftIt) {
+  // A fast crate crosses the line of a swept round in the same step; the round meets the crate
+  // where the step has moved it, not where it stood when the step began.
+  World w;
+  GameObject* crate = w.CreateObject("Crate");
+  crate->AddComponent<BoxCollider>()->size = Vector3::one();
+  auto* crateBody = crate->AddComponent<Rigidbody>();
+  crateBody->useGravity = false;
+  crateBody->setVelocity({1.5f / kStep, 0, 0});
+  GameObject* shot = w.CreateObject("Round");
+  shot->transform().setPosition({1.5f, 0, -4});
+  shot->layer = GameObject::kIgnoreRaycastLayer;
+  shot->AddComponent<SphereCollider>()->radius = 0.1f;
+  auto* shotBody = shot->AddComponent<Rigidbody>();
+  shotBody->useGravity = false;
+  shotBody->swept = true;
+  shotBody->setVelocity({0, 0, 6 / kStep});
+  w.physics().step(kStep);
+  EXPECT_NEAR(crate->transform().position().x, 1.5f, 1e-3f);
+  EXPECT_LT(shot->transform().position().z, -0.5f) << "stopped at the crate's face";
+}
+
+}  // namespace
+}  // namespace physics_test
