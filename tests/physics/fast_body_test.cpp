@@ -85,5 +85,50 @@ TEST_F(PhysicsTest, SweepMeetsABodyWhereThisStepLeftIt) {
   EXPECT_LT(shot->transform().position().z, -0.5f) << "stopped at the crate's face";
 }
 
+TEST_F(PhysicsTest, BodiesMovedBetweenStepsAreMetAtTheirNewPlace) {
+  // Two worlds: a heavy wall that stood in a fast crate's path from the start, and one moved there
+  // between steps. The crate must meet both the same way, and overlap queries find the moved one.
+  struct Scene {
+    World w;
+    Rigidbody* wall = nullptr;
+    Rigidbody* crate = nullptr;
+  };
+  auto make = [](Scene& s, float wallX) {
+    GameObject* wall = s.w.CreateObject("Wall");
+    wall->transform().setPosition({wallX, 0, 0});
+    wall->AddComponent<BoxCollider>()->size = {0.1f, 20, 20};
+    s.wall = wall->AddComponent<Rigidbody>();
+    s.wall->useGravity = false;
+    s.wall->mass = 1000;
+    GameObject* crate = s.w.CreateObject("Crate");
+    crate->transform().setPosition({-0.6f - 3 * 30, 0, 0});
+    crate->AddComponent<BoxCollider>()->size = Vector3::one();
+    s.crate = crate->AddComponent<Rigidbody>();
+    s.crate->useGravity = false;
+    s.crate->setVelocity({30 / kStep, 0, 0});
+  };
+  for (bool probeOverlap : {false, true}) {
+    SCOPED_TRACE(probeOverlap ? "with an overlap query after the move" : "no query");
+    Scene standing, moved;
+    make(standing, 0);
+    make(moved, 50);
+    for (int i = 0; i < 8; ++i) {
+      SCOPED_TRACE(i);
+      if (i == 3) {  // just before the step that meets it
+        moved.wall->setPosition({0, 0, 0});
+        if (probeOverlap) {
+          EXPECT_EQ(moved.w.physics().overlapSphere({0, 5, 0}, 0.2f).size(), 1u);
+          EXPECT_EQ(moved.w.physics().overlapSphere({50, 5, 0}, 0.2f).size(), 0u);
+        }
+      }
+      standing.w.physics().step(kStep);
+      moved.w.physics().step(kStep);
+      EXPECT_EQ(moved.crate->position(), standing.crate->position());
+      EXPECT_EQ(moved.crate->velocity(), standing.crate->velocity());
+      EXPECT_LT(moved.crate->position().x, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -111,6 +111,9 @@ struct BodyState {
   /// the world looks for them only when there are some.
   int followers = 0;
   bool dirty = true;     ///< the compound must be rebuilt before the next step or query
+  /// Moved between steps while in the world: its broadphase box waits for the step, or for a query
+  /// that reads broadphase boxes (PhysicsImpl::catchUpBoxes).
+  bool boxBehind = false;
 
   std::unique_ptr<btCompoundShape> compound;
   /// One uncentred collider on the body's own object: Bullet gets its shape directly, which is
@@ -249,6 +252,21 @@ struct PhysicsImpl {
   /// every physics tick, must not rebuild the tree each time.
   void movedBetweenSteps(const btCollisionObject& o) {
     if (!raysStale && seenByRays(o) && !rayTree.moved(o)) raysStale = true;
+  }
+
+  /// Bodies with `boxBehind` set. A jet's flight model turns it twice a tick and the step moves it
+  /// again: updating the broadphase at each turn cost two tree updates a tick for nothing.
+  int boxesBehind = 0;
+  /// Brings the waiting boxes into the broadphase now (overlap queries, re-pairing).
+  void catchUpBoxes();
+  /// At a step's start: the sweeps made before Bullet updates its boxes see the waiting bodies
+  /// where they are. Bullet's own update in the step then clears them.
+  void sweepsSeeWaitingBoxes();
+  void clearBoxBehind(BodyState& bs) {
+    if (bs.boxBehind) {
+      bs.boxBehind = false;
+      --boxesBehind;
+    }
   }
 
   /// Bodies stepped by the engine rather than by Bullet's world, in registration order.

@@ -189,6 +189,7 @@ void PhysicsImpl::rebuildIgnoredObjects() {
   for (auto& [x, y] : previous) {
     if (objectsIgnored({x, y})) continue;
     if (live.empty()) {
+      catchUpBoxes();  // the boxes tested below
       for (BodyState* bs : bodies)
         if (bs->live()) live.push_back(reinterpret_cast<uintptr_t>(bs->body.get()));
       for (ColliderState* cs : colliders)
@@ -325,6 +326,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius)
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
   OverlapCollector cb(I, &probe);
+  I.catchUpBoxes();
   I.dynamics.contactTest(&probe, cb);
   std::sort(cb.found.begin(), cb.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
   cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());

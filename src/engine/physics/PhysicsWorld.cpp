@@ -385,6 +385,7 @@ void PhysicsImpl::removeFromWorld(BodyState& bs) {
     return;
   }
   if (!bs.inWorld) return;
+  clearBoxBehind(bs);
   if (seenByRays(*bs.body)) raysStale = true;
   dynamics.removeRigidBody(bs.body.get());
   bs.inWorld = false;
@@ -546,8 +547,11 @@ void PhysicsWorld::step(float dt) {
   I.ensureTopology();
   I.pushPoses();
   I.broadphase.refresh();
+  if (I.boxesBehind) I.sweepsSeeWaitingBoxes();
   // One step of exactly dt: the engine's loop already runs at a fixed step.
   I.dynamics.stepSimulation(dt, 0);
+  if (I.boxesBehind)
+    for (BodyState* bs : I.bodies) I.clearBoxBehind(*bs);  // the step has updated every box
   I.raysStale = true;
   I.stepFreeBodies(dt);
   I.pullPoses();

@@ -103,7 +103,10 @@ void syncFromTransform(BodyState& s, const Transform& t) {
   s.lastPos = t.position();
   s.lastRot = t.rotation();
   if (s.inWorld) {
-    s.impl->dynamics.updateSingleAabb(b);
+    if (!s.boxBehind) {
+      s.boxBehind = true;
+      ++s.impl->boxesBehind;
+    }
     s.impl->movedBetweenSteps(*b);
   }
 }

@@ -35,6 +35,11 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
   if (!tree_.grow(*static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi)) stale_ = true;
 }
 
+void SweepBroadphase::expect(const btCollisionObject& o, const btVector3& lo, const btVector3& hi) {
+  if (stale_) rebuild();
+  tree_.grow(o, lo, hi);
+}
+
 void SweepBroadphase::rebuild() {
   tree_.clear();
   for (btDbvtProxy* first : m_stageRoots)

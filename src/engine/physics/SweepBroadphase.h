@@ -24,6 +24,8 @@ class SweepBroadphase : public btDbvtBroadphase {
                const btVector3& aabbMin, const btVector3& aabbMax) override;
   /// Builds the copy afresh at the next sweep (once a step: grown boxes get loose).
   void refresh() { stale_ = true; }
+  /// Sweeps find `o` in [lo, hi] until the broadphase itself next updates its box.
+  void expect(const btCollisionObject& o, const btVector3& lo, const btVector3& hi);
 
  private:
   void rebuild();
