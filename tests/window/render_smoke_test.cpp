@@ -12,6 +12,7 @@
 #include "engine/window/gl_window.h"
 #include "engine/window/gpu_textures.h"
 #include "engine/window/gui_context.h"
+#include "engine/window/gui_gl.h"
 #include "engine/window/renderer.h"
 #include "engine/window/screenshot.h"
 
@@ -250,6 +251,50 @@ TEST_F(RenderSmoke, ImGuiDrawsTextAndTexturesWithDejaVu) {
   EXPECT_GT(green, 50) << "glyphs in the tint";
   EXPECT_EQ(dark, 0) << "no part of a glyph's quad darkens the background";
   textures.Shutdown();
+  gui.Shutdown();
+}
+
+TEST_F(RenderSmoke, ImGuiSolidFillsSkipTheTextureAndKeepTheDrawingOrder) {
+  GuiContext gui;
+  std::string err;
+  ASSERT_TRUE(gui.Init(window_.Sdl(), window_.Context(), &err)) << err;
+  glClearColor(0.5f, 0.5f, 0.5f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gui.BeginFrame();
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  dl->AddRectFilled({0, 0}, {kW, kH}, IM_COL32(255, 0, 0, 128));  // translucent, over everything
+  dl->AddText(gui.FontFor(40), 40, {4, 4}, IM_COL32(255, 255, 255, 255), "WWW");
+  dl->AddRectFilled({40, 0}, {kW, kH}, IM_COL32(0, 0, 255, 255));  // opaque, over the text's right part
+  gui.EndFrame();
+
+  // Three runs in order: fill, glyphs, fill; together every index of the command.
+  const ImDrawData* data = ImGui::GetDrawData();
+  ASSERT_EQ(data->CmdListsCount, 1);
+  const ImDrawList& list = *data->CmdLists[0];
+  ASSERT_EQ(list.CmdBuffer.Size, 1);
+  std::vector<GuiRun> runs;
+  SplitGuiRuns(list, list.CmdBuffer[0], ImGui::GetIO().Fonts->TexID, ImGui::GetIO().Fonts->TexUvWhitePixel, runs);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].solid);
+  EXPECT_FALSE(runs[1].solid);
+  EXPECT_TRUE(runs[2].solid);
+  EXPECT_EQ(runs[0].firstIndex, 0u);
+  for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i].firstIndex, runs[i - 1].firstIndex + runs[i - 1].count);
+  EXPECT_EQ(runs.back().firstIndex + runs.back().count, list.CmdBuffer[0].ElemCount);
+
+  std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  const uint8_t* under = PixelAt(px, 10, 100);  // half red over grey
+  EXPECT_NEAR(under[0], 192, 2);
+  EXPECT_NEAR(under[1], 64, 2);
+  EXPECT_NEAR(under[2], 64, 2);
+  int white = 0;
+  for (int y = 4; y < 44; ++y)
+    for (int x = 4; x < 40; ++x) white += PixelAt(px, x, y)[1] > 200;
+  EXPECT_GT(white, 20) << "glyphs over the first fill";
+  const uint8_t* over = PixelAt(px, 60, 20);  // where the text also was
+  EXPECT_EQ(over[0], 0);
+  EXPECT_EQ(over[1], 0);
+  EXPECT_EQ(over[2], 255);
   gui.Shutdown();
 }
 

@@ -1,7 +1,6 @@
 #include "engine/window/gui_context.h"
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/window/gl_api.h"
-#include "engine/window/gl_program.h"
 
 namespace engine::window {
 
@@ -53,20 +51,16 @@ bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* er
     ImGui::DestroyContext();
     return false;
   }
-  // The backend's version line must match the context, as the renderer's does.
-  std::string version = GlslVersionLine();
-  if (!version.empty() && version.back() == '\n') version.pop_back();
-  if (!ImGui_ImplOpenGL3_Init(version.c_str())) {
-    if (error) *error = "ImGui: the OpenGL3 backend did not start";
+  // ImGui's GL backend is not used: GuiGl draws the lists (solid fills without a texture fetch).
+  std::string shaderError;
+  if (!draw_.Init(&shaderError)) {
+    if (error) *error = "ImGui: the GUI shaders did not build: " + shaderError;
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     return false;
   }
-  // The backend makes its shaders together with a 32-bit font texture of its own. It gets ImGui's
-  // small built-in font for that; the DejaVu ladder then goes into an 8-bit texture of ours, which
-  // is a quarter of the size in the driver and never held in 32-bit form on our side.
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.BackendRendererName = "corvane_gl";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   io.Fonts->Clear();
   fontPath_.clear();
   for (const std::string& path : DejaVuFontCandidates()) {
@@ -142,7 +136,7 @@ void GuiContext::Shutdown() {
   glDeleteTextures(1, &fontTexture_);
   fontTexture_ = 0;
   ImGui::GetIO().Fonts->SetTexID(nullptr);
-  ImGui_ImplOpenGL3_Shutdown();
+  draw_.Destroy();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
   fonts_.clear();
@@ -154,14 +148,14 @@ void GuiContext::ProcessEvent(const SDL_Event& e) {
 }
 
 void GuiContext::BeginFrame() {
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 }
 
 void GuiContext::EndFrame() {
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (const ImDrawData* data = ImGui::GetDrawData())
+    draw_.Render(*data, ImGui::GetIO().Fonts->TexID, ImGui::GetIO().Fonts->TexUvWhitePixel);
 }
 
 ImFont* GuiContext::FontFor(float pixelSize) const {

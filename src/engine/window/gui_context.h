@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-struct ImFont;
+#include "engine/window/gui_gl.h"
+
 
 namespace engine::window {
 
@@ -39,6 +40,7 @@ class GuiContext {
  private:
   void UploadFontAtlas();
 
+  GuiGl draw_;
   bool ready_ = false;
   unsigned int fontTexture_ = 0;  // the atlas, 8-bit coverage
   bool dejavu_ = false;
