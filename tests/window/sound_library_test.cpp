@@ -29,15 +29,12 @@ TEST(SoundLibrary, LengthsPeaksAndEnds) {
     EXPECT_GE(clip->Seconds(), c.minSeconds);
     EXPECT_LE(clip->Seconds(), c.maxSeconds);
     float peak = 0;
-    for (float s : clip->samples) {
-      ASSERT_TRUE(std::isfinite(s));
-      peak = std::max(peak, std::fabs(s));
-    }
+    for (size_t i = 0; i < clip->samples.size(); ++i) peak = std::max(peak, std::fabs(clip->Sample(i)));
     EXPECT_LE(peak, 1.0f);
     EXPECT_GE(peak, 0.5f) << "audible";
     if (!c.loop) {
-      EXPECT_LT(std::fabs(clip->samples.front()), 0.05f) << "no click at the start";
-      EXPECT_LT(std::fabs(clip->samples.back()), 0.05f) << "no click at the end";
+      EXPECT_LT(std::fabs(clip->Sample(0)), 0.05f) << "no click at the start";
+      EXPECT_LT(std::fabs(clip->Sample(clip->samples.size() - 1)), 0.05f) << "no click at the end";
     }
   }
 }
@@ -45,17 +42,32 @@ TEST(SoundLibrary, LengthsPeaksAndEnds) {
 TEST(SoundLibrary, LoopSeamsAreNoLouderThanTheirOwnSteps) {
   for (const char* name : {"jet_engine", "menu_music"}) {
     SCOPED_TRACE(name);
-    const auto& s = FindSound(name)->samples;
+    const SoundClip& c = *FindSound(name);
+    const size_t n = c.samples.size();
     float maxStep = 0;
-    for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
+    for (size_t i = 1; i < n; ++i) maxStep = std::max(maxStep, std::fabs(c.Sample(i) - c.Sample(i - 1)));
+    EXPECT_LE(std::fabs(c.Sample(0) - c.Sample(n - 1)), maxStep);
   }
 }
 
-TEST(SoundLibrary, SynthesisIsDeterministic) {
-  SoundClip a = SoundTable()[0].generate(), b = SoundTable()[0].generate();
-  EXPECT_EQ(a.samples, b.samples);
+TEST(SoundLibrary, SynthesisIsDeterministicAndFinite) {
+  for (const SoundEntry& e : SoundTable()) {
+    SCOPED_TRACE(e.name);
+    const SoundWave a = e.generate(), b = e.generate();
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_TRUE(std::all_of(a.samples.begin(), a.samples.end(), [](float s) { return std::isfinite(s); }));
+  }
   EXPECT_EQ(FindSound("nothing"), nullptr);
+}
+
+TEST(SoundLibrary, KeptClipsAreTheSynthesisRoundedTo16Bits) {
+  const SoundWave w = SoundTable()[0].generate();
+  const SoundClip& c = *FindSound(SoundTable()[0].name);
+  ASSERT_EQ(c.samples.size(), w.samples.size());
+  EXPECT_EQ(c.sampleRate, w.sampleRate);
+  float worst = 0;
+  for (size_t i = 0; i < w.samples.size(); ++i) worst = std::max(worst, std::fabs(c.Sample(i) - w.samples[i]));
+  EXPECT_LE(worst, 0.5f / SoundClip::kFullScale + 1e-7f);
 }
 
 }  // namespace

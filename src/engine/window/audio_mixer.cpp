@@ -154,7 +154,7 @@ void AudioMixer::Mix(float* out, int frames) {
       gl *= g * std::cos(angle) * 1.41421356f;
       gr *= g * std::sin(angle) * 1.41421356f;
     }
-    const std::vector<float>& s = v.clip->samples;
+    const std::vector<int16_t>& s = v.clip->samples;
     const double n = static_cast<double>(s.size());
     const double step = static_cast<double>(v.clip->sampleRate) / rate_ * v.pitch;
     for (int f = 0; f < frames; ++f) {
@@ -165,7 +165,8 @@ void AudioMixer::Mix(float* out, int frames) {
       size_t i0 = static_cast<size_t>(v.cursor);
       size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (v.loop ? 0 : i0);
       float t = static_cast<float>(v.cursor - static_cast<double>(i0));
-      float x = s[i0] + (s[i1] - s[i0]) * t;
+      const float a = s[i0], b = s[i1];
+      const float x = (a + (b - a) * t) * (1.0f / SoundClip::kFullScale);
       out[2 * f] += x * gl;
       out[2 * f + 1] += x * gr;
       v.cursor += step;

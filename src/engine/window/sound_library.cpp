@@ -44,14 +44,14 @@ class LowPass {
   float y_ = 0;
 };
 
-SoundClip Make(float seconds) {
-  SoundClip c;
+SoundWave Make(float seconds) {
+  SoundWave c;
   c.sampleRate = kRate;
   c.samples.assign(static_cast<size_t>(seconds * kRate), 0.0f);
   return c;
 }
 
-void Normalize(SoundClip& c, float peak) {
+void Normalize(SoundWave& c, float peak) {
   float m = 0;
   for (float s : c.samples) m = std::max(m, std::fabs(s));
   if (m > 0)
@@ -59,7 +59,7 @@ void Normalize(SoundClip& c, float peak) {
 }
 
 // Short fade at both ends so a clip never starts or stops with a click.
-void Declick(SoundClip& c, float inSeconds, float outSeconds) {
+void Declick(SoundWave& c, float inSeconds, float outSeconds) {
   size_t n = c.samples.size();
   size_t fi = std::min(n, static_cast<size_t>(inSeconds * kRate));
   size_t fo = std::min(n, static_cast<size_t>(outSeconds * kRate));
@@ -67,9 +67,9 @@ void Declick(SoundClip& c, float inSeconds, float outSeconds) {
   for (size_t i = 0; i < fo; ++i) c.samples[n - 1 - i] *= static_cast<float>(i) / fo;
 }
 
-SoundClip Cannon() {
+SoundWave Cannon() {
   // A sharp crack over a short low thump.
-  SoundClip c = Make(0.22f);
+  SoundWave c = Make(0.22f);
   Noise noise(11);
   LowPass lp1, lp2;
   float phase = 0;
@@ -85,9 +85,9 @@ SoundClip Cannon() {
   return c;
 }
 
-SoundClip MissileLaunch() {
+SoundWave MissileLaunch() {
   // Ignition pop, then a roaring hiss that brightens and fades as the missile leaves.
-  SoundClip c = Make(1.6f);
+  SoundWave c = Make(1.6f);
   Noise noise(23);
   LowPass lp1, lp2, pop;
   for (size_t i = 0; i < c.samples.size(); ++i) {
@@ -104,9 +104,9 @@ SoundClip MissileLaunch() {
   return c;
 }
 
-SoundClip Explosion() {
+SoundWave Explosion() {
   // A deep boom with a falling rumble and a few crackles in its first part.
-  SoundClip c = Make(2.4f);
+  SoundWave c = Make(2.4f);
   Noise noise(37), crackle(41);
   LowPass lp1, lp2, lp3;
   float phase = 0;
@@ -126,7 +126,7 @@ SoundClip Explosion() {
 }
 
 // A metallic click: a short noise tick and a damped ring at a few partials.
-void AddClick(SoundClip& c, float at, float freq, float gain, uint32_t seed) {
+void AddClick(SoundWave& c, float at, float freq, float gain, uint32_t seed) {
   Noise noise(seed);
   size_t start = static_cast<size_t>(at * kRate);
   for (size_t i = start; i < c.samples.size(); ++i) {
@@ -137,8 +137,8 @@ void AddClick(SoundClip& c, float at, float freq, float gain, uint32_t seed) {
   }
 }
 
-SoundClip Reload() {
-  SoundClip c = Make(0.5f);
+SoundWave Reload() {
+  SoundWave c = Make(0.5f);
   AddClick(c, 0.0f, 2100, 1.0f, 51);
   AddClick(c, 0.09f, 1500, 0.6f, 52);
   AddClick(c, 0.3f, 2600, 1.0f, 53);
@@ -147,15 +147,15 @@ SoundClip Reload() {
   return c;
 }
 
-SoundClip Click() {
-  SoundClip c = Make(0.06f);
+SoundWave Click() {
+  SoundWave c = Make(0.06f);
   AddClick(c, 0.0f, 1800, 1.0f, 61);
   Declick(c, 0.0005f, 0.02f);
   Normalize(c, 0.6f);
   return c;
 }
 
-SoundClip JetEngine() {
+SoundWave JetEngine() {
   // Turbine whine (partials that fit a whole number of cycles in the loop) over a filtered roar.
   // The roar is made longer than the loop and its tail cross-faded into the start, so the seam is
   // just two neighbouring samples of one continuous noise.
@@ -169,7 +169,7 @@ SoundClip JetEngine() {
     float x = noise.Next();
     s = 1.2f * lp2.Step(lp1.Step(x, 420), 600) + 0.08f * hiss1.Step(x, 6000);
   }
-  SoundClip c = Make(kLoop);
+  SoundWave c = Make(kLoop);
   c.loop = true;
   for (int i = 0; i < n; ++i) {
     float r = roar[i];
@@ -183,6 +183,16 @@ SoundClip JetEngine() {
     c.samples[i] = r + whine;
   }
   Normalize(c, 0.6f);
+  return c;
+}
+
+SoundClip ToClip(const SoundWave& w) {
+  SoundClip c;
+  c.sampleRate = w.sampleRate;
+  c.loop = w.loop;
+  c.samples.resize(w.samples.size());
+  for (size_t i = 0; i < w.samples.size(); ++i)
+    c.samples[i] = static_cast<int16_t>(std::lround(std::clamp(w.samples[i], -1.0f, 1.0f) * SoundClip::kFullScale));
   return c;
 }
 
@@ -204,7 +214,7 @@ const SoundClip* FindSound(std::string_view name) {
   for (const SoundEntry& e : SoundTable())
     if (e.name == name) {
       auto& slot = cache[std::string(name)];
-      slot = std::make_unique<SoundClip>(e.generate());
+      slot = std::make_unique<SoundClip>(ToClip(e.generate()));
       return slot.get();
     }
   return nullptr;

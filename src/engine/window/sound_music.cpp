@@ -5,7 +5,7 @@
 
 namespace engine::window {
 
-SoundClip MenuMusic() {
+SoundWave MenuMusic() {
   constexpr int kRate = 44100;
   constexpr float kTwoPi = 6.28318530718f;
   constexpr float kBar = 2.0f;  // seconds per chord
@@ -13,7 +13,7 @@ SoundClip MenuMusic() {
   static const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
   auto hz = [](int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); };
 
-  SoundClip c;
+  SoundWave c;
   c.sampleRate = kRate;
   c.loop = true;
   const int n = static_cast<int>(kBar * 4 * kRate);

@@ -6,6 +6,6 @@
 namespace engine::window {
 
 /// "menu_music": 8 s of a four-chord pad with a plucked arpeggio, made to loop without a seam.
-SoundClip MenuMusic();
+SoundWave MenuMusic();
 
 }  // namespace engine::window
