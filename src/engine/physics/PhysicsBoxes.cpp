@@ -12,6 +12,15 @@ void PhysicsImpl::catchUpBoxes() {
     }
 }
 
+void PhysicsImpl::catchUpBox(btCollisionObject* o) {
+  const auto* h = static_cast<const PhysHandle*>(o->getUserPointer());
+  BodyState* bs = h ? h->body : nullptr;
+  if (bs && bs->boxBehind && bs->body.get() == o) {
+    dynamics.updateSingleAabb(o);
+    clearBoxBehind(*bs);
+  }
+}
+
 void PhysicsImpl::sweepsSeeWaitingBoxes() {
   // As Bullet will box it: the shape where it is (and, kinematic, where it was last step), widened
   // by the contact threshold and the broadphase's margin.

@@ -259,6 +259,8 @@ struct PhysicsImpl {
   int boxesBehind = 0;
   /// Brings the waiting boxes into the broadphase now (overlap queries, re-pairing).
   void catchUpBoxes();
+  /// The same for one Bullet object, when it is a waiting body.
+  void catchUpBox(btCollisionObject* o);
   /// At a step's start: the sweeps made before Bullet updates its boxes see the waiting bodies
   /// where they are. Bullet's own update in the step then clears them.
   void sweepsSeeWaitingBoxes();

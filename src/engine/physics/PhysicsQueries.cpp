@@ -189,7 +189,6 @@ void PhysicsImpl::rebuildIgnoredObjects() {
   for (auto& [x, y] : previous) {
     if (objectsIgnored({x, y})) continue;
     if (live.empty()) {
-      catchUpBoxes();  // the boxes tested below
       for (BodyState* bs : bodies)
         if (bs->live()) live.push_back(reinterpret_cast<uintptr_t>(bs->body.get()));
       for (ColliderState* cs : colliders)
@@ -199,6 +198,8 @@ void PhysicsImpl::rebuildIgnoredObjects() {
     if (!std::binary_search(live.begin(), live.end(), x) || !std::binary_search(live.begin(), live.end(), y)) continue;
     auto* a = reinterpret_cast<btCollisionObject*>(x);
     auto* b = reinterpret_cast<btCollisionObject*>(y);
+    catchUpBox(a);  // the boxes tested below
+    catchUpBox(b);
     btBroadphaseProxy* pa = a->getBroadphaseHandle();
     btBroadphaseProxy* pb = b->getBroadphaseHandle();
     if (pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
