@@ -191,11 +191,23 @@ void RayTree::cast(const btVector3& from, const btVector3& to, btCollisionWorld:
 
 uint32_t RayTree::entering(const Segment* segs, btCollisionWorld::RayResultCallback* const* cbs, const Box& b,
                            uint32_t among) const {
+  // The segments share their start, so the box's planes are taken relative to it once, not once
+  // per segment (the same arithmetic as `enters`, so the same answers).
+  float rel[2][3];
+  for (int a = 0; a < 3; ++a) {
+    rel[0][a] = b.v[0][a] - segs[0].o[a];
+    rel[1][a] = b.v[1][a] - segs[0].o[a];
+  }
   uint32_t out = 0;
   for (uint32_t m = among; m; m &= m - 1) {
     const int i = std::countr_zero(m);
-    float t;
-    if (enters(segs[i], b, cbs[i]->m_closestHitFraction, t)) out |= 1u << i;
+    const Segment& s = segs[i];
+    float tmin = 0, tmax = cbs[i]->m_closestHitFraction;
+    for (int a = 0; a < 3; ++a) {
+      tmin = std::max(tmin, rel[s.sign[a]][a] * s.inv[a]);
+      tmax = std::min(tmax, rel[1 - s.sign[a]][a] * s.inv[a]);
+    }
+    if (tmin <= tmax && tmin < cbs[i]->m_closestHitFraction) out |= 1u << i;
   }
   return out;
 }

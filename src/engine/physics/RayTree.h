@@ -78,7 +78,8 @@ class RayTree {
     int node;
     uint32_t segments;  ///< bit i: segment i enters the node's box
   };
-  /// The segments of `among` that enter `b` before their callback's closest fraction.
+  /// The segments of `among` (all from one point) that enter `b` before their callback's closest
+  /// fraction.
   uint32_t entering(const Segment* segs, btCollisionWorld::RayResultCallback* const* cbs, const Box& b,
                     uint32_t among) const;
   std::vector<Step> stack_;  // kept, so casts allocate nothing once warm
