@@ -64,25 +64,35 @@ TEST_F(PhysicsTest, FastBodyNeverPassesTerrainOrAThinWall) {
 }
 
 TEST_F(PhysicsTest, SweepMeetsABodyWhereThisStepLeftIt) {
-  // A fast crate crosses the line of a swept round in the same step; the round meets the crate
-  // where the step has moved it, not where it stood when the step began.
-  World w;
-  GameObject* crate = w.CreateObject("Crate");
-  crate->AddComponent<BoxCollider>()->size = Vector3::one();
-  auto* crateBody = crate->AddComponent<Rigidbody>();
-  crateBody->useGravity = false;
-  crateBody->setVelocity({1.5f / kStep, 0, 0});
-  GameObject* shot = w.CreateObject("Round");
-  shot->transform().setPosition({1.5f, 0, -4});
-  shot->layer = GameObject::kIgnoreRaycastLayer;
-  shot->AddComponent<SphereCollider>()->radius = 0.1f;
-  auto* shotBody = shot->AddComponent<Rigidbody>();
-  shotBody->useGravity = false;
-  shotBody->swept = true;
-  shotBody->setVelocity({0, 0, 6 / kStep});
-  w.physics().step(kStep);
-  EXPECT_NEAR(crate->transform().position().x, 1.5f, 1e-3f);
-  EXPECT_LT(shot->transform().position().z, -0.5f) << "stopped at the crate's face";
+  // A crate crosses the line of a swept round in the step the round gets there; the round meets
+  // the crate where the step has moved it, not where it stood when the step began.
+  struct Case {
+    const char* name;
+    float perStep;   // the crate's speed
+    int stepsFirst;  // steps flown before the step of the crossing
+    float ahead;     // where the round crosses, ahead of the crate's centre after that step
+  };
+  for (Case c : {Case{"fast crate, first step", 1.5f, 0, 0}, Case{"slow crate, after a while", 0.9f, 10, 0.45f}}) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject* crate = w.CreateObject("Crate");
+    crate->AddComponent<BoxCollider>()->size = Vector3::one();
+    auto* crateBody = crate->AddComponent<Rigidbody>();
+    crateBody->useGravity = false;
+    crateBody->setVelocity({c.perStep / kStep, 0, 0});
+    const float crossing = (c.stepsFirst + 1) * c.perStep + c.ahead;
+    GameObject* shot = w.CreateObject("Round");
+    shot->transform().setPosition({crossing, 0, -4 - 6.0f * c.stepsFirst});
+    shot->layer = GameObject::kIgnoreRaycastLayer;
+    shot->AddComponent<SphereCollider>()->radius = 0.1f;
+    auto* shotBody = shot->AddComponent<Rigidbody>();
+    shotBody->useGravity = false;
+    shotBody->swept = true;
+    shotBody->setVelocity({0, 0, 6 / kStep});
+    for (int i = 0; i <= c.stepsFirst; ++i) w.physics().step(kStep);
+    EXPECT_NEAR(crate->transform().position().x, (c.stepsFirst + 1) * c.perStep, 1e-3f);
+    EXPECT_LT(shot->transform().position().z, -0.5f) << "stopped at the crate's face";
+  }
 }
 
 TEST_F(PhysicsTest, BodiesMovedBetweenStepsAreMetAtTheirNewPlace) {

@@ -246,12 +246,16 @@ struct PhysicsImpl {
   /// effects coming and going leave it alone.
   RayTree rayTree;
   bool raysStale = true;
+  /// A step has moved things since the tree was made: its boxes are refitted (built anew now and
+  /// then, as the tree's shape wears).
+  bool raysMoved = false;
+  int rayRefits = 0;
   /// The ray tree, brought up to date.
   RayTree& rays();
   /// After game code moved `o` between steps. Bodies that are moved and then cast rays in turn,
   /// every physics tick, must not rebuild the tree each time.
   void movedBetweenSteps(const btCollisionObject& o) {
-    if (!raysStale && seenByRays(o) && !rayTree.moved(o)) raysStale = true;
+    if (!raysStale && !raysMoved && seenByRays(o) && !rayTree.moved(o)) raysStale = true;
   }
 
   /// Bodies with `boxBehind` set. A jet's flight model turns it twice a tick and the step moves it

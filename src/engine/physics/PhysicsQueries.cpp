@@ -243,10 +243,14 @@ RaycastHit makeHit(const PhysicsImpl& I, const RayCollector::Hit& h, Vector3 ori
 }  // namespace
 
 RayTree& PhysicsImpl::rays() {
-  if (raysStale) {
+  constexpr int kRefitsPerBuild = 8;
+  if (!raysStale && raysMoved && ++rayRefits < kRefitsPerBuild) {
+    rayTree.refit(RayTree::shapeBox);
+  } else if (raysStale || raysMoved) {
     rayTree.build(dynamics, kRayGroups);
-    raysStale = false;
+    rayRefits = 0;
   }
+  raysStale = raysMoved = false;
   return rayTree;
 }
 

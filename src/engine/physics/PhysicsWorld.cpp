@@ -453,9 +453,11 @@ int PhysicsImpl::groupOf(const ColliderState& cs) const {
 
 void PhysicsImpl::detectChanges() {
   // A layer may change at any time; the group follows it before the next step or query.
-  auto regroup = [](btCollisionObject* o, int group) {
-    if (btBroadphaseProxy* p = o->getBroadphaseHandle(); p && p->m_collisionFilterGroup != group)
+  auto regroup = [this](btCollisionObject* o, int group) {
+    if (btBroadphaseProxy* p = o->getBroadphaseHandle(); p && p->m_collisionFilterGroup != group) {
+      if ((p->m_collisionFilterGroup ^ group) & kRayGroups) raysStale = true;  // joins or leaves the ray tree
       p->m_collisionFilterGroup = group;
+    }
   };
   for (ColliderState* cs : colliders) {
     if (cs->needsResolve) continue;
@@ -552,7 +554,7 @@ void PhysicsWorld::step(float dt) {
   I.dynamics.stepSimulation(dt, 0);
   if (I.boxesBehind)
     for (BodyState* bs : I.bodies) I.clearBoxBehind(*bs);  // the step has updated every box
-  I.raysStale = true;
+  I.raysMoved = true;
   I.stepFreeBodies(dt);
   I.pullPoses();
 }

@@ -86,6 +86,38 @@ void RayTree::finish() {
 
 bool RayTree::moved(const btCollisionObject& o) { return grow(o, boxOf(o)); }
 
+void RayTree::shapeBox(const btCollisionObject& o, btVector3& lo, btVector3& hi) {
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+}
+
+void RayTree::refit(BoxSource box) {
+  for (Item& it : items_) {
+    btVector3 lo, hi;
+    box(*it.object, lo, hi);
+    for (int a = 0; a < 3; ++a) {
+      it.box.v[0][a] = lo[a];
+      it.box.v[1][a] = hi[a];
+    }
+  }
+  auto join = [](Box& into, const Box& b) {
+    for (int a = 0; a < 3; ++a) {
+      into.v[0][a] = std::min(into.v[0][a], b.v[0][a]);
+      into.v[1][a] = std::max(into.v[1][a], b.v[1][a]);
+    }
+  };
+  // Children follow their parent in the array, so going backwards meets them first.
+  for (size_t k = nodes_.size(); k-- > 0;) {
+    Node& n = nodes_[k];
+    if (n.count > 0) {
+      n.box = items_[n.first].box;
+      for (int i = n.first + 1; i < n.first + n.count; ++i) join(n.box, items_[i].box);
+    } else {
+      n.box = nodes_[k + 1].box;
+      join(n.box, nodes_[n.right].box);
+    }
+  }
+}
+
 bool RayTree::grow(const btCollisionObject& o, const btVector3& lo, const btVector3& hi) {
   Box b;
   for (int a = 0; a < 3; ++a) {

@@ -21,6 +21,13 @@ class RayTree {
   void clear();
   void add(btCollisionObject* o, const btVector3& lo, const btVector3& hi);
   void finish();
+  /// Takes every object's box again (`box` gives it) and the boxes above, keeping the tree's
+  /// shape: much cheaper than a build while the same objects have moved a little. The objects must
+  /// be those of the last build.
+  using BoxSource = void (*)(const btCollisionObject&, btVector3& lo, btVector3& hi);
+  void refit(BoxSource box);
+  /// Shapes where they are now (the boxes `build` takes).
+  static void shapeBox(const btCollisionObject& o, btVector3& lo, btVector3& hi);
   /// Tests the shape of every object whose box the segment enters before `cb`'s closest fraction,
   /// nearer boxes first; stops when that fraction reaches 0.
   void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);

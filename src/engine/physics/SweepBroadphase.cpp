@@ -11,6 +11,9 @@ void leafBox(const btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) {
   hi = p->leaf->volume.Maxs();
 }
 
+/// Steps between builds of the copy; in between its boxes are refitted.
+constexpr int kRefitsPerBuild = 8;
+
 }  // namespace
 
 btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
@@ -29,14 +32,14 @@ void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-  if (stale_) return;
+  if (stale_ || refit_) return;  // every box is taken afresh anyway
   btVector3 lo, hi;
   leafBox(proxy, lo, hi);
   if (!tree_.grow(*static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi)) stale_ = true;
 }
 
 void SweepBroadphase::expect(const btCollisionObject& o, const btVector3& lo, const btVector3& hi) {
-  if (stale_) rebuild();
+  catchUp();
   tree_.grow(o, lo, hi);
 }
 
@@ -49,12 +52,22 @@ void SweepBroadphase::rebuild() {
       tree_.add(static_cast<btCollisionObject*>(p->m_clientObject), lo, hi);
     }
   tree_.finish();
-  stale_ = false;
+  stale_ = refit_ = false;
+  refits_ = 0;
+}
+
+void SweepBroadphase::catchUp() {
+  if (!stale_ && refit_ && ++refits_ < kRefitsPerBuild) {
+    tree_.refit([](const btCollisionObject& o, btVector3& lo, btVector3& hi) { leafBox(o.getBroadphaseHandle(), lo, hi); });
+    refit_ = false;
+  } else if (stale_ || refit_) {
+    rebuild();
+  }
 }
 
 void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&, btBroadphaseRayCallback& rayCallback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
-  if (stale_) rebuild();
+  catchUp();
   tree_.sweep(rayFrom, rayCallback, aabbMin, aabbMax);
 }
 

@@ -22,15 +22,18 @@ class SweepBroadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                const btVector3& aabbMin, const btVector3& aabbMax) override;
-  /// Builds the copy afresh at the next sweep (once a step: grown boxes get loose).
-  void refresh() { stale_ = true; }
+  /// Takes the boxes afresh at the next sweep (once a step: grown boxes get loose).
+  void refresh() { refit_ = true; }
   /// Sweeps find `o` in [lo, hi] until the broadphase itself next updates its box.
   void expect(const btCollisionObject& o, const btVector3& lo, const btVector3& hi);
 
  private:
   void rebuild();
+  void catchUp();
   RayTree tree_;
-  bool stale_ = true;
+  bool stale_ = true;  ///< proxies came or went: build
+  bool refit_ = false;  ///< boxes moved a lot: refit, or build now and then as the shape wears
+  int refits_ = 0;
 };
 
 }  // namespace engine
