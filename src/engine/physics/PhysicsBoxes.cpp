@@ -31,9 +31,11 @@ void PhysicsImpl::sweepsSeeWaitingBoxes() {
     const btRigidBody& b = *bs->body;
     btVector3 lo, hi, lo2, hi2;
     b.getCollisionShape()->getAabb(b.getWorldTransform(), lo, hi);
-    b.getCollisionShape()->getAabb(b.getInterpolationWorldTransform(), lo2, hi2);
-    lo.setMin(lo2);
-    hi.setMax(hi2);
+    if (!(b.getInterpolationWorldTransform() == b.getWorldTransform())) {
+      b.getCollisionShape()->getAabb(b.getInterpolationWorldTransform(), lo2, hi2);
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+    }
     broadphase.expect(b, lo - widen, hi + widen);
   }
 }
