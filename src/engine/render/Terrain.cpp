@@ -59,9 +59,12 @@ void Terrain::ensureHeights() {
 
   // Fractal value noise: rougher ground keeps more of its fine octaves and stands taller.
   const double persistence = 0.3 + 0.4 * rough;
-  const int octaves = 6;
+  constexpr int octaves = 6;
+  // Each octave's weight is worked out once, not at every sample: the grid has tens of
+  // thousands of them and this runs while the scene loads.
+  double amp[octaves];
   double ampSum = 0;
-  for (int o = 0; o < octaves; ++o) ampSum += std::pow(persistence, o);
+  for (int o = 0; o < octaves; ++o) ampSum += amp[o] = std::pow(persistence, o);
   const auto s = static_cast<uint64_t>(static_cast<int64_t>(seed));
   const double cx = size.x * 0.5, cz = size.z * 0.5;
   const double cell = std::max(size.x, size.z) / (n - 1);
@@ -72,7 +75,7 @@ void Terrain::ensureHeights() {
     for (int i = 0; i < n; ++i) {
       double u = static_cast<double>(i) / (n - 1), v = static_cast<double>(j) / (n - 1);
       double h = 0;
-      for (int o = 0; o < octaves; ++o) h += std::pow(persistence, o) * valueNoise(s, u, v, 4 << o, o);
+      for (int o = 0; o < octaves; ++o) h += amp[o] * valueNoise(s, u, v, 4 << o, o);
       h = rough * h / ampSum;
       if (r0 > 0) {
         double dx = u * size.x - cx, dz = v * size.z - cz;
