@@ -1,6 +1,8 @@
 #include "game_session.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -31,6 +33,18 @@ bool writeTo(const std::string& target, const std::string& text) {
   if (!f) return false;
   f << text << '\n';
   return static_cast<bool>(f);
+}
+
+// Linked shader programs can always be made again, so they go to the XDG cache home; a run given
+// its own --data-dir keeps them there instead, apart from every other run.
+std::string ProgramCacheDir(const CliOptions& o) {
+  namespace fs = std::filesystem;
+  if (!o.dataDir.empty()) return (fs::path(o.dataDir) / "programs").string();
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "corvane" / "programs").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".cache" / "corvane" / "programs").string();
+  return {};
 }
 
 }  // namespace
@@ -152,6 +166,7 @@ int RunGameSession(const CliOptions& o) noexcept {
     cfg.deterministic = o.seconds || !o.inputFile.empty() || bot || !o.traceNames.empty() || !o.screenshotFile.empty();
     cfg.screenshotFile = o.screenshotFile;
     cfg.screenshotAt = o.screenshotAt;
+    cfg.programCacheDir = ProgramCacheDir(o);
     engine::window::SessionHooks hooks;
     hooks.beforeFrame = [&](double now) {
       feedScript(now);

@@ -13,6 +13,7 @@
 #include "engine/window/gpu_textures.h"
 #include "engine/window/gui_context.h"
 #include "engine/window/gui_gl.h"
+#include "engine/window/program_cache.h"
 #include "engine/window/renderer.h"
 #include "engine/window/screenshot.h"
 
@@ -296,6 +297,75 @@ TEST_F(RenderSmoke, ImGuiSolidFillsSkipTheTextureAndKeepTheDrawingOrder) {
   EXPECT_EQ(over[1], 0);
   EXPECT_EQ(over[2], 255);
   gui.Shutdown();
+}
+
+// A program kept by one run is loaded by the next instead of compiled, and draws exactly what the
+// compiled one drew. A kept file that is cut short, holds a binary the driver refuses, or was kept
+// for other sources is passed over: the program compiles and the file is written anew.
+TEST_F(RenderSmoke, KeptProgramsLoadInsteadOfCompilingAndDrawTheSame) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "corvane-kept-programs";
+  fs::remove_all(dir);
+  program_cache::SetDirectory(dir.string());
+  struct Reset {
+    fs::path dir;
+    ~Reset() {
+      program_cache::SetDirectory({});
+      fs::remove_all(dir);
+    }
+  } reset{dir};
+  if (!program_cache::Available()) GTEST_SKIP() << "the driver offers no program binaries";
+
+  const char* vertex = "layout(location = 0) in vec2 a_pos;\nvoid main() { gl_Position = vec4(a_pos, 0.0, 1.0); }\n";
+  const char* fragment = "out vec4 o_color;\nvoid main() { o_color = vec4(0.25, 0.5, 0.75, 1.0); }\n";
+  auto build = [&](bool expectCached) {
+    GlProgram p;
+    std::string err;
+    ASSERT_TRUE(p.Build(vertex, fragment, &err)) << err;
+    EXPECT_NE(p.Id(), 0u);
+    EXPECT_EQ(p.FromCache(), expectCached);
+  };
+  build(false);
+  std::vector<fs::path> files(fs::directory_iterator(dir), fs::directory_iterator{});
+  ASSERT_EQ(files.size(), 1u);
+  build(true);
+
+  const fs::path file = files[0];
+  const auto size = fs::file_size(file);
+  auto damage = [&](const char* how) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    if (std::string(how) == "cut short") {
+      f.close();
+      fs::resize_file(file, size / 2);
+    } else if (std::string(how) == "refused binary") {
+      f.seekp(-64, std::ios::end);  // the binary is the file's tail
+      f.write(std::string(64, '\x5a').data(), 64);
+    } else {  // kept for other sources: one byte of the stored key differs
+      f.seekp(24);
+      f.put('#');
+    }
+  };
+  for (const char* how : {"cut short", "refused binary", "other sources"}) {
+    SCOPED_TRACE(how);
+    damage(how);
+    build(false);
+    build(true);
+  }
+
+  // The first renderer compiles and keeps every program, the second loads them all.
+  auto draw = [&](Renderer& r) {
+    std::string err;
+    EXPECT_TRUE(r.Init(&err)) << err;
+    DrawList d = CubeScene();
+    d.meshes[0].mesh = r.LibraryMesh("cube");
+    r.Render(d, kW, kH);
+    return ReadPixelsTopDown(kW, kH);
+  };
+  fs::remove_all(dir);
+  Renderer stored, loaded;
+  const std::vector<uint8_t> compiled = draw(stored);
+  EXPECT_GE(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 5);
+  EXPECT_EQ(draw(loaded), compiled);
 }
 
 TEST(RenderSmokeEs, ShadersBuildUnderGles3) {

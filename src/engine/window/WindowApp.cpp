@@ -24,6 +24,7 @@
 #include "engine/window/gpu_textures.h"
 #include "engine/window/gui_context.h"
 #include "engine/window/gui_draw.h"
+#include "engine/window/program_cache.h"
 #include "engine/window/renderer.h"
 #include "engine/window/scene_draw.h"
 #include "engine/window/screenshot.h"
@@ -95,6 +96,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     std::cerr << "corvane: " << err << "; --headless runs without a window\n";
     return 1;
   }
+  program_cache::SetDirectory(cfg.programCacheDir);
   Renderer renderer;
   if (!renderer.Init(&err)) {
     std::cerr << "corvane: the renderer did not start: " << err << '\n';

@@ -19,6 +19,8 @@ struct WindowConfig {
   bool deterministic = false;
   std::string screenshotFile;
   std::optional<double> screenshotAt;  ///< game time
+  /// Where linked shader programs are kept between runs; empty keeps none.
+  std::string programCacheDir;
 };
 
 struct SessionHooks {

@@ -1,5 +1,7 @@
 #include "engine/window/gl_program.h"
 
+#include "engine/window/program_cache.h"
+
 #include <vector>
 
 namespace engine::window {
@@ -10,9 +12,10 @@ const char* GlslVersionLine() {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, std::string* error) {
-  // Precision statements are legal in GLSL 3.30 and required by ES fragment shaders.
-  const char* parts[] = {GlslVersionLine(), "precision highp float;\nprecision highp int;\n", body};
+// Precision statements are legal in GLSL 3.30 and required by ES fragment shaders.
+constexpr const char* kPrecision = "precision highp float;\nprecision highp int;\n";
+
+GLuint Compile(GLenum type, const char* const* parts, std::string* error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
@@ -37,13 +40,24 @@ GlProgram::~GlProgram() { Destroy(); }
 void GlProgram::Destroy() {
   if (id_ != 0) glDeleteProgram(id_);
   id_ = 0;
+  fromCache_ = false;
 }
 
 bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::string* error) {
   Destroy();
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+  const char* vertexParts[] = {GlslVersionLine(), kPrecision, vertexBody};
+  const char* fragmentParts[] = {GlslVersionLine(), kPrecision, fragmentBody};
+  const bool cached = program_cache::Available();
+  std::string key;
+  if (cached) {
+    key = program_cache::Key(vertexParts, 3, fragmentParts, 3);
+    id_ = program_cache::Load(key);
+    fromCache_ = id_ != 0;
+    if (fromCache_) return true;
+  }
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexParts, error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentParts, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -51,6 +65,9 @@ bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::str
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
+#ifndef __EMSCRIPTEN__
+  if (cached) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -66,6 +83,7 @@ bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::str
     return false;
   }
   id_ = p;
+  if (cached) program_cache::Store(key, p);
   return true;
 }
 

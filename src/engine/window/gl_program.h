@@ -20,14 +20,17 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  // Compiles and links; false with the compiler's log in *error.
+  // Compiles and links (or loads the program a run before linked from the same sources, when a
+  // program cache is set); false with the compiler's log in *error.
   bool Build(const char* vertexBody, const char* fragmentBody, std::string* error);
   void Destroy();
   GLuint Id() const { return id_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  bool FromCache() const { return fromCache_; }
 
  private:
   GLuint id_ = 0;
+  bool fromCache_ = false;
 };
 
 }  // namespace engine::window
