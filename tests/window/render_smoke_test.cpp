@@ -16,6 +16,7 @@
 #include "engine/window/program_cache.h"
 #include "engine/window/renderer.h"
 #include "engine/window/screenshot.h"
+#include "engine/window/terrain_mesh.h"
 
 namespace engine::window {
 namespace {
@@ -164,6 +165,31 @@ TEST_F(RenderSmoke, PointLightsLightOnlyTheMeshesTheyReach) {
   EXPECT_GT(PixelAt(lit, leftX, kH / 2)[1], PixelAt(unlit, leftX, kH / 2)[1] + 60) << "the light reaches the left cube";
   for (int c = 0; c < 3; ++c)
     EXPECT_EQ(PixelAt(lit, rightX, kH / 2)[c], PixelAt(unlit, rightX, kH / 2)[c]) << "channel " << c;
+}
+
+TEST_F(RenderSmoke, PointLightsOnTerrainLightOnlyWhereTheyReach) {
+  // A flat faceted patch 80 m wide seen from above; the light's range is a few metres, far less
+  // than the patch's bounding sphere.
+  HeightField flat = SampleHeightField([](float, float) { return 0.0f; }, {-40, 0, -40}, 80, 80, 9, 9);
+  DrawList d = CubeScene();
+  d.meshes[0].mesh = renderer_.Upload(BuildTerrainMesh(flat));
+  d.meshes[0].tint = {1, 1, 1, 1};
+  d.camera.view = Mat4::LookAt({0, 30, -30}, {0, 0, 0}, {0, 1, 0});
+  d.camera.position = {0, 30, -30};
+  d.sun.direction = {0.3f, -1, 0.2f};
+  d.sun.intensity = 0.3f;
+  renderer_.Render(d, kW, kH);
+  const std::vector<uint8_t> unlit = ReadPixelsTopDown(kW, kH);
+  d.lights.push_back({{0, 8, 0}, {0, 0, 1, 1}, 3.0f, 6.0f});  // its range ends 2 m above the ground
+  renderer_.Render(d, kW, kH);
+  EXPECT_EQ(ReadPixelsTopDown(kW, kH), unlit) << "a light that does not reach the surface changes nothing";
+  d.lights[0].position = {0, 1, 0};
+  d.lights[0].range = 10;
+  renderer_.Render(d, kW, kH);
+  const std::vector<uint8_t> lit = ReadPixelsTopDown(kW, kH);
+  EXPECT_GT(PixelAt(lit, kW / 2, kH / 2)[2], PixelAt(unlit, kW / 2, kH / 2)[2] + 60) << "under the light";
+  for (int c = 0; c < 3; ++c)  // the far corner of the patch, 40 m from the light
+    EXPECT_NEAR(PixelAt(lit, 2, kH - 3)[c], PixelAt(unlit, 2, kH - 3)[c], 1) << "channel " << c;
 }
 
 TEST_F(RenderSmoke, FogHidesFarMeshesAndAdditiveParticlesBrighten) {
@@ -381,6 +407,19 @@ TEST(RenderSmokeEs, ShadersBuildUnderGles3) {
   if (!w.Create(o, &err)) GTEST_SKIP() << "no GLES context: " << err;
   Renderer r;
   ASSERT_TRUE(r.Init(&err)) << "the shaders must stay GLSL ES 3.00: " << err;
+  // The programs built on first use: point lights on a smooth and on a faceted mesh, stars.
+  DrawList d;
+  d.camera.view = Mat4::LookAt({0, 3, -5}, {0, 0, 0}, {0, 1, 0});
+  d.camera.projection = Mat4::Perspective(60, 1, 0.1f, 5000);
+  d.camera.position = {0, 3, -5};
+  d.sky.stars = 1;
+  const HeightField flat = SampleHeightField([](float, float) { return 0.0f; }, {-5, -1, -5}, 10, 10, 3, 3);
+  d.meshes.push_back({r.LibraryMesh("cube"), Mat4{}, {1, 1, 1, 1}, 0});
+  d.meshes.push_back({r.Upload(BuildTerrainMesh(flat)), Mat4{}, {1, 1, 1, 1}, 0});
+  d.lights.push_back({{0, 0, -1}, {1, 1, 1, 1}, 1.0f, 4.0f});
+  testing::internal::CaptureStderr();
+  r.Render(d, 64, 64);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -92,6 +92,29 @@ void SetDepthRange(float nearEnd, float farEnd) {
 #endif
 }
 
+// The sunlit mesh program's sources: lit a face at a time or smoothly, with or without point lights.
+std::pair<std::string, std::string> SunlitSources(bool facets, bool pointLights) {
+  std::string define = std::string("#define LIGHT_INTERPOLATION ") + (facets ? "flat" : "smooth") + "\n";
+  if (pointLights) define += "#define POINT_LIGHTS\n";
+  return {define + shaders::kSunlitVertex, define + shaders::kSunlitFragment};
+}
+
+// Whether a light of this range reaches a mesh's bounding box, seen in the world as the box
+// around the transformed one. Past its range a light adds exactly nothing.
+bool LightReachesBox(Vec3 light, float range, const Mat4& model, Vec3 center, Vec3 halfSize) {
+  const Vec3 c = model.TransformPoint(center);
+  float d2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    const float half = std::abs(model.at(i, 0)) * halfSize.x + std::abs(model.at(i, 1)) * halfSize.y +
+                       std::abs(model.at(i, 2)) * halfSize.z;
+    const float lp = i == 0 ? light.x : i == 1 ? light.y : light.z;
+    const float cp = i == 0 ? c.x : i == 1 ? c.y : c.z;
+    const float out = std::max(0.0f, std::abs(lp - cp) - half);
+    d2 += out * out;
+  }
+  return d2 <= range * range;
+}
+
 void NormalMatrix(const Mat4& model, float out[9]) {
   Mat4 inv = Inverse(model);
   // The transpose of the inverse, upper 3 x 3, column-major.
@@ -105,10 +128,9 @@ Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string* error) {
   Shutdown();
-  for (auto [program, interpolation] : {std::pair{&meshProgram_, "smooth"}, std::pair{&facetProgram_, "flat"}}) {
-    const std::string define = std::string("#define LIGHT_INTERPOLATION ") + interpolation + "\n";
-    if (!program->Build((define + shaders::kSunlitVertex).c_str(), (define + shaders::kSunlitFragment).c_str(), error))
-      return false;
+  for (auto [program, facets] : {std::pair{&meshProgram_, false}, std::pair{&facetProgram_, true}}) {
+    const auto [vertex, fragment] = SunlitSources(facets, false);
+    if (!program->Build(vertex.c_str(), fragment.c_str(), error)) return false;
   }
   if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
@@ -164,7 +186,7 @@ void Renderer::Shutdown() {
   glDeleteBuffers(1, &fxVbo_);
   glDeleteBuffers(1, &fxIbo_);
   meshProgram_.Destroy();
-  meshLightsProgram_.Destroy();
+  for (GlProgram& p : lightsPrograms_) p.Destroy();
   facetProgram_.Destroy();
   skyProgram_.Destroy();
   skyStarsProgram_.Destroy();
@@ -187,6 +209,7 @@ MeshId Renderer::Upload(const MeshData& mesh) {
   Bounds b = mesh.ComputeBounds();
   g.center = b.Center();
   g.radius = Length(b.Size()) * 0.5f;
+  g.halfSize = b.Size() * 0.5f;
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   g.shaderFacets = mesh.shaderFacets;
   glGenVertexArrays(1, &g.vao);
@@ -350,7 +373,6 @@ Renderer::MeshUniforms Renderer::MeshUniformsOf(const GlProgram& p) {
           p.Uniform("u_normalMatrix"),
           p.Uniform("u_tint"),
           p.Uniform("u_emissive"),
-          p.Uniform("u_shaderFacets"),
           p.Uniform("u_lightCount"),
           p.Uniform("u_lightPosRange"),
           p.Uniform("u_lightColor")};
@@ -368,17 +390,21 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), facets = MeshUniformsOf(facetProgram_);
   GLuint current = meshProgram_.Id();
   const int lightCount = std::min<int>(static_cast<int>(list.lights.size()), shaders::kMaxPointLights);
-  // The point-light program, set up for this frame when the first mesh a light reaches is drawn.
-  std::optional<MeshUniforms> withLights;
-  auto lightsProgram = [&]() -> const MeshUniforms* {
-    if (!withLights) {
-      if (!BuiltOnFirstUse(meshLightsProgram_, kLightsProgram, shaders::kMeshVertex, shaders::kMeshFragmentLights))
+  // The point-light programs (smooth, faceted), set up for this frame when the first mesh of their
+  // kind that a light reaches is drawn.
+  std::optional<MeshUniforms> withLights[2];
+  auto lightsProgram = [&](bool faceted) -> const MeshUniforms* {
+    std::optional<MeshUniforms>& u = withLights[faceted];
+    if (!u) {
+      GlProgram& p = lightsPrograms_[faceted];
+      const auto [vertex, fragment] = SunlitSources(faceted, true);
+      if (!BuiltOnFirstUse(p, faceted ? kFacetLightsProgram : kSmoothLightsProgram, vertex.c_str(), fragment.c_str()))
         return nullptr;
-      SetMeshFrameUniforms(meshLightsProgram_, list, viewProj);
-      current = meshLightsProgram_.Id();
-      withLights = MeshUniformsOf(meshLightsProgram_);
+      SetMeshFrameUniforms(p, list, viewProj);
+      current = p.Id();
+      u = MeshUniformsOf(p);
     }
-    return &*withLights;
+    return &*u;
   };
 
   const Frustum frustum(viewProj);
@@ -395,6 +421,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
         const float reach = radius + l.range;
         const Vec3 d = l.position - center;
         if (l.range <= 0 || Dot(d, d) > reach * reach) continue;
+        if (!LightReachesBox(l.position, l.range, inst.model, g.center, g.halfSize)) continue;
         posRange[n * 4 + 0] = l.position.x;
         posRange[n * 4 + 1] = l.position.y;
         posRange[n * 4 + 2] = l.position.z;
@@ -404,9 +431,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
         colors[n * 3 + 2] = l.color.b * l.intensity;
         ++n;
       }
-    // Point lights need the per-pixel shader; a faceted mesh the sun alone lights is shaded a face
-    // at a time.
-    const MeshUniforms* lit = n > 0 ? lightsProgram() : nullptr;
+    // Point lights are added per pixel, by the program of the mesh's kind (faceted or smooth).
+    const MeshUniforms* lit = n > 0 ? lightsProgram(g.shaderFacets) : nullptr;
     const MeshUniforms& u = lit ? *lit : g.shaderFacets ? facets : sunOnly;
     if (current != u.program) glUseProgram(current = u.program);
     if (lit) {
@@ -420,7 +446,6 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
     glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
     glUniform4f(u.tint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
     glUniform1f(u.emissive, inst.emissive);
-    glUniform1f(u.facets, g.shaderFacets ? 1.0f : 0.0f);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
     ++stats_.drawCalls;

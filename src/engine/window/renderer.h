@@ -57,12 +57,13 @@ class Renderer {
     GLenum indexType = GL_UNSIGNED_INT;
     Vec3 center{};  // bounding sphere in model space, for culling
     float radius = 0;
+    Vec3 halfSize{};  // the bounding box about the same centre: a tighter reach test for lights
     bool shaderFacets = false;
   };
   // Per-draw uniform locations of one mesh program, looked up once a frame.
   struct MeshUniforms {
     GLuint program;
-    GLint model, normal, tint, emissive, facets, lightCount, lightPosRange, lightColor;
+    GLint model, normal, tint, emissive, lightCount, lightPosRange, lightColor;
   };
   static MeshUniforms MeshUniformsOf(const GlProgram& p);
   void SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Mat4& viewProj);
@@ -72,11 +73,12 @@ class Renderer {
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
   // Programs many scenes never draw (point lights, stars) are linked the first time they are
   // needed: each costs the driver about a megabyte from then on.
-  enum LazyProgram { kLightsProgram, kStarsProgram, kLazyPrograms };
+  enum LazyProgram { kSmoothLightsProgram, kFacetLightsProgram, kStarsProgram, kLazyPrograms };
   bool BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char* vertex, const char* fragment);
 
   bool ready_ = false;
-  GlProgram meshProgram_, meshLightsProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
+  GlProgram meshProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
+  GlProgram lightsPrograms_[2];  // smooth, faceted
   std::array<bool, kLazyPrograms> lazyFailed_{};  // a lazy build failed: not tried again
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome
   GLsizei skyIndexCount_ = 0;

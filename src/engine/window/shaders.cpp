@@ -16,103 +16,16 @@ namespace engine::window::shaders {
 
 // Software GL shades every pixel on the CPU, so whatever varies slowly across a triangle (fog,
 // the sun's half vector, the sky's gradient) is worked out per vertex and interpolated; the
-// fragment shaders keep only what must be exact per pixel (facet normals, the sun's highlight,
-// point lights on big triangles, the sun disc).
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform mat4 u_viewProj;
-uniform vec3 u_cameraPos;
-uniform vec3 u_sunDir;
-uniform vec4 u_tint;
-uniform float u_emissive;
-)" CORVANE_FOG_GLSL R"(
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out vec3 v_half;
-out float v_fog;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
-  v_color = a_color * u_tint;
-  vec3 toEye = u_cameraPos - world.xyz;
-  float dist = length(toEye);
-  v_half = normalize(toEye / max(dist, 0.0001) - u_sunDir);
-  v_fog = fogAmount(dist) * (1.0 - 0.7 * u_emissive);
-  gl_Position = u_viewProj * world;
-}
-)";
+// fragment shaders keep only what must be exact per pixel (point lights on big triangles, the sun's
+// disc).
 
-// Meshes that point lights reach are shaded per pixel: the sun and up to eight point lights (the
-// renderer picks, per mesh, the lights that reach it). The rest are lit per vertex (kSunlitVertex).
-#define CORVANE_MESH_FRAGMENT_HEAD                                                  \
-  "in vec3 v_world;\n"                                                              \
-  "in vec3 v_normal;\n"                                                             \
-  "in vec4 v_color;\n"                                                              \
-  "in vec3 v_half;\n"                                                               \
-  "in float v_fog;\n"                                                               \
-  "uniform float u_emissive;\n"                                                     \
-  "uniform vec3 u_sunDir;\n"                                                        \
-  "uniform vec3 u_sunColor;\n"                                                      \
-  "uniform vec3 u_ambientSky;\n"                                                    \
-  "uniform vec3 u_ambientGround;\n"                                                 \
-  "uniform vec3 u_cameraPos;\n"                                                     \
-  "uniform float u_shaderFacets;\n"                                                 \
-  "uniform vec3 u_fogColor;\n"                                                      \
-  "out vec4 fragColor;\n"                                                           \
-  "vec3 surfaceNormal() {\n"                                                        \
-  "  if (u_shaderFacets < 0.5) return normalize(v_normal);\n"                       \
-  /* The triangle's own plane from the screen-space change of position: flat facets  \
-     with shared vertices. Turned to face the viewer (back faces are culled). */    \
-  "  vec3 f = normalize(cross(dFdx(v_world), dFdy(v_world)));\n"                    \
-  "  return dot(f, u_cameraPos - v_world) < 0.0 ? -f : f;\n"                        \
-  "}\n"                                                                             \
-  "vec3 sunLight(vec3 n, out float specular) {\n"                                   \
-  "  float ndl = max(-dot(n, u_sunDir), 0.0);\n"                                    \
-  /* x^40 by squaring: a handful of multiplies instead of pow's exp2 and log2 */ \
-  "  float h = max(dot(n, normalize(v_half)), 0.0);\n"                            \
-  "  float h8 = h * h; h8 *= h8; h8 *= h8;\n"                                      \
-  "  float h32 = h8 * h8; h32 *= h32;\n"                                           \
-  "  specular = ndl > 0.0 ? h32 * h8 * 0.25 : 0.0;\n"                              \
-  "  return mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColor * ndl;\n" \
-  "}\n"                                                                             \
-  "vec4 finish(vec3 light, float specular) {\n"                                     \
-  "  vec3 base = v_color.rgb;\n"                                                    \
-  "  vec3 c = mix(base * light + u_sunColor * specular, base, u_emissive);\n"       \
-  "  return vec4(mix(c, u_fogColor, v_fog), v_color.a);\n"                          \
-  "}\n"
-
-const char* const kMeshFragmentLights = CORVANE_MESH_FRAGMENT_HEAD R"(
-uniform int u_lightCount;
-uniform vec4 u_lightPosRange[8];
-uniform vec3 u_lightColor[8];
-void main() {
-  vec3 n = surfaceNormal();
-  float specular;
-  vec3 light = sunLight(n, specular);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= u_lightCount) break;
-    vec3 d = u_lightPosRange[i].xyz - v_world;
-    float r = length(d);
-    float att = clamp(1.0 - r / max(u_lightPosRange[i].w, 0.001), 0.0, 1.0);
-    light += u_lightColor[i] * (att * att) * max(dot(n, d / max(r, 0.0001)), 0.0);
-  }
-  fragColor = finish(light, specular);
-}
-)";
-
-#undef CORVANE_MESH_FRAGMENT_HEAD
-
-// Meshes the sun alone lights, lit per vertex: faceted meshes (terrain) a face at a time, at each
-// face's own last vertex, passed on unchanged (flat) to its pixels; other meshes at every vertex,
-// interpolated. Only colour, light and fog are left to interpolate. On terrain the highlight is a
-// level of grey at most; on the aircraft's flat faces the diffuse light is the same as per pixel.
-// LIGHT_INTERPOLATION is defined ahead of these bodies: flat or smooth.
+// Meshes are lit by the sun per vertex: faceted meshes (terrain) a face at a time, at each face's
+// own last vertex, passed on unchanged (flat) to its pixels; other meshes at every vertex,
+// interpolated. On terrain the highlight is a level of grey at most; on the aircraft's flat faces
+// the diffuse light is the same as per pixel. LIGHT_INTERPOLATION is defined ahead of these bodies:
+// flat or smooth. With POINT_LIGHTS defined, the point lights that reach a mesh are added per pixel
+// (their light falls off over metres, across big faces), with the same normal: the face's when
+// flat, the interpolated one, normalised again, when smooth.
 const char* const kSunlitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -132,6 +45,10 @@ out vec4 v_color;
 out float v_fog;
 LIGHT_INTERPOLATION out vec3 v_light;
 LIGHT_INTERPOLATION out vec3 v_specular;
+#ifdef POINT_LIGHTS
+out vec3 v_world;
+LIGHT_INTERPOLATION out vec3 v_normal;
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   vec3 n = normalize(u_normalMatrix * a_normal);
@@ -147,6 +64,10 @@ void main() {
   v_specular = ndl > 0.0 ? u_sunColor * (h32 * h8 * 0.25 * (1.0 - u_emissive)) : vec3(0.0);
   v_color = a_color * u_tint;
   v_fog = fogAmount(dist) * (1.0 - 0.7 * u_emissive);
+#ifdef POINT_LIGHTS
+  v_world = world.xyz;
+  v_normal = n;
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
@@ -157,9 +78,30 @@ in float v_fog;
 LIGHT_INTERPOLATION in vec3 v_light;
 LIGHT_INTERPOLATION in vec3 v_specular;
 uniform vec3 u_fogColor;
+#ifdef POINT_LIGHTS
+in vec3 v_world;
+LIGHT_INTERPOLATION in vec3 v_normal;
+uniform float u_emissive;
+uniform int u_lightCount;
+uniform vec4 u_lightPosRange[8];
+uniform vec3 u_lightColor[8];
+#endif
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(v_color.rgb * v_light + v_specular, u_fogColor, v_fog), v_color.a);
+  vec3 light = v_light;
+#ifdef POINT_LIGHTS
+  vec3 n = normalize(v_normal);
+  vec3 points = vec3(0.0);
+  for (int i = 0; i < 8; ++i) {
+    if (i >= u_lightCount) break;
+    vec3 d = u_lightPosRange[i].xyz - v_world;
+    float r = length(d);
+    float att = clamp(1.0 - r / max(u_lightPosRange[i].w, 0.001), 0.0, 1.0);
+    points += u_lightColor[i] * (att * att) * max(dot(n, d / max(r, 0.0001)), 0.0);
+  }
+  light += points * (1.0 - u_emissive);
+#endif
+  fragColor = vec4(mix(v_color.rgb * light + v_specular, u_fogColor, v_fog), v_color.a);
 }
 )";
 

@@ -1,13 +1,12 @@
-// GLSL bodies of the renderer's programs (mesh, mesh with point lights, faceted mesh, sky,
+// GLSL bodies of the renderer's programs (meshes with and without point lights, sky,
 // sun, effects). See gl_program.h for the version header and the ES 3.00 rule.
 #pragma once
 
 namespace engine::window::shaders {
 
-extern const char* const kMeshVertex;
-extern const char* const kMeshFragmentLights;  // the sun and up to kMaxPointLights, per pixel
-// Meshes no point light reaches, lit by the sun per vertex, after "#define LIGHT_INTERPOLATION flat"
-// (faceted meshes, a face at a time) or "... smooth" (other meshes).
+// Meshes lit by the sun per vertex, after "#define LIGHT_INTERPOLATION flat" (faceted meshes, a face
+// at a time) or "... smooth" (other meshes); after "#define POINT_LIGHTS" too, with up to
+// kMaxPointLights added per pixel.
 extern const char* const kSunlitVertex;
 extern const char* const kSunlitFragment;
 extern const char* const kSkyVertex;
