@@ -197,6 +197,47 @@ TEST_F(PhysicsTest, IgnoredPairPassesThroughUntilRestored) {
   }
 }
 
+TEST_F(PhysicsTest, ABodyPassesThroughWhileAnyOfItsCollidersIsIgnored) {
+  // A body's colliders meet the floor as one Bullet object: the pair stays ignored until the last
+  // of its colliders' ignores ends.
+  struct Case {
+    const char* name;
+    bool restoreHull, restoreNose;
+    bool restsOnGround;
+  };
+  for (Case c : {Case{"hull restored", true, false, false}, Case{"nose restored", false, true, false},
+                 Case{"both restored", true, true, true}}) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject* g = w.CreateObject("Ground");
+    g->transform().setPosition({0, -0.5f, 0});
+    auto* floor = g->AddComponent<BoxCollider>();
+    floor->size = {40, 1, 40};
+    GameObject* cr = w.CreateObject("Crate");
+    cr->transform().setPosition({0, 3, 0});
+    auto* hull = cr->AddComponent<BoxCollider>();
+    cr->AddComponent<Rigidbody>();
+    GameObject* n = w.CreateObject("Nose", &cr->transform());
+    n->transform().setPosition({0, 3, 0.6f});
+    auto* nose = n->AddComponent<SphereCollider>();
+    nose->radius = 0.3f;
+    Physics::IgnoreCollision(*hull, *floor);
+    Physics::IgnoreCollision(*nose, *floor);
+    for (int i = 0; i < 120; ++i) {
+      if (i == 6) {
+        if (c.restoreHull) Physics::IgnoreCollision(*hull, *floor, false);
+        if (c.restoreNose) Physics::IgnoreCollision(*nose, *floor, false);
+      }
+      w.frame(1.0 / 60.0);
+    }
+    const float y = cr->transform().position().y;
+    if (c.restsOnGround)
+      EXPECT_NEAR(y, 0.5f, 0.05f);
+    else
+      EXPECT_LT(y, -10.0f);
+  }
+}
+
 TEST_F(PhysicsTest, DeactivationEndsAnIgnoredPair) {
   BoxCollider* floor = ground();
   Rigidbody* rb = crate({0, 1, 0});

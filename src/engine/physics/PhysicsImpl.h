@@ -191,17 +191,27 @@ struct PhysicsImpl {
   /// Ignored collider pairs, sorted by id (smaller first); lost when either collider leaves the
   /// world. Flat, sorted vectors rather than trees: shots add and drop pairs all through play, and
   /// a vector that keeps its storage does that without allocating.
+  using ObjectPair = std::pair<uintptr_t, uintptr_t>;  ///< object addresses, lower first
   struct IgnoredPair {
     std::pair<uint64_t, uint64_t> ids;
     ColliderState* a;
     ColliderState* b;
+    ObjectPair objects{};  ///< the Bullet objects it counts for in `ignoredObjects`, or none
   };
   std::vector<IgnoredPair> ignores;
-  using ObjectPair = std::pair<uintptr_t, uintptr_t>;  ///< object addresses, lower first
-  /// The same pairs as Bullet objects, rebuilt whenever colliders change objects; sorted, unique.
+  /// The same pairs as Bullet objects, as of the last `rebuildIgnoredObjects`; sorted, unique, with
+  /// the number of collider pairs behind each (a body's colliders share its object).
   std::vector<ObjectPair> ignoredObjects;
-  std::vector<ObjectPair> previousIgnoredObjects;  ///< the rebuild's scratch
-  std::vector<uintptr_t> liveObjectsScratch;        ///< likewise
+  std::vector<int> ignoredCounts;
+  /// Object pairs of ignores dropped since then, to be let go at the rebuild (until then the pair
+  /// filter keeps seeing the pairs as they were at the last one).
+  std::vector<ObjectPair> droppedIgnores;
+  /// Object pairs that started or stopped being ignored during a rebuild (its scratch).
+  std::vector<ObjectPair> ignoreChanges;
+  /// Objects that left the world with their state since the last rebuild: a pair that stops being
+  /// ignored is paired again only when both its objects are live, and these may be freed by then,
+  /// so they are recognised by address instead of being followed.
+  std::vector<uintptr_t> leftObjects;
   bool ignoresDirty = false;
   bool objectsIgnored(ObjectPair p) const {
     return std::binary_search(ignoredObjects.begin(), ignoredObjects.end(), p);
@@ -326,8 +336,19 @@ struct PhysicsImpl {
   void removeObject(ColliderState& cs);
   void placeObject(ColliderState& cs);
   btTransform childTransform(const BodyState& bs, const ColliderState& cs) const;
+  /// Brings `ignoredObjects` up to date with the ignores and where their colliders live now; pairs
+  /// that start being ignored lose their contacts, pairs that stop are paired again.
   void rebuildIgnoredObjects();
+  void countIgnored(ObjectPair p, int by);
   void dropIgnores(const ColliderState& cs);
+  /// Forgets an ignore at `at`, its objects let go at the next rebuild.
+  void eraseIgnore(std::vector<IgnoredPair>::iterator at);
+  /// `o`'s state left the world (see `leftObjects`), or came back.
+  void objectLeft(const btCollisionObject* o);
+  void objectBack(const btCollisionObject* o);
+  /// Whether the list matches one built from scratch (checked in debug builds).
+  bool ignoresAgree();
+  std::vector<ObjectPair> ignoreCheckScratch;
   const btCollisionObject* bulletObject(const ColliderState& cs) const;
   /// The collider and body behind a contact or query result on `obj` (child index for compounds).
   ContactSide sideOf(const btCollisionObject* obj, int childIndex) const;

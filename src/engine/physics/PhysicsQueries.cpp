@@ -1,5 +1,6 @@
 // Ray casts, sphere overlaps, ignored pairs and the pair filter.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -154,57 +155,128 @@ ContactSide PhysicsImpl::sideOf(const btCollisionObject* obj, int childIndex) co
 // ---------------------------------------------------------------- ignored pairs
 
 void PhysicsImpl::dropIgnores(const ColliderState& cs) {
-  if (std::erase_if(ignores, [&](const IgnoredPair& p) { return p.ids.first == cs.id || p.ids.second == cs.id; }) > 0)
-    ignoresDirty = true;
+  auto out = ignores.begin();
+  for (auto it = ignores.begin(); it != ignores.end(); ++it) {
+    if (it->ids.first != cs.id && it->ids.second != cs.id) {
+      *out++ = *it;
+    } else if (it->objects != ObjectPair{}) {
+      droppedIgnores.push_back(it->objects);
+    }
+  }
+  if (out == ignores.end()) return;
+  ignores.erase(out, ignores.end());
+  ignoresDirty = true;
+}
+
+void PhysicsImpl::eraseIgnore(std::vector<IgnoredPair>::iterator at) {
+  if (at->objects != ObjectPair{}) droppedIgnores.push_back(at->objects);
+  ignores.erase(at);
+  ignoresDirty = true;
+}
+
+void PhysicsImpl::objectLeft(const btCollisionObject* o) {
+  if (o) leftObjects.push_back(reinterpret_cast<uintptr_t>(o));
+}
+
+void PhysicsImpl::objectBack(const btCollisionObject* o) {
+  if (o && !leftObjects.empty()) std::erase(leftObjects, reinterpret_cast<uintptr_t>(o));
+}
+
+void PhysicsImpl::countIgnored(ObjectPair p, int by) {
+  auto at = std::lower_bound(ignoredObjects.begin(), ignoredObjects.end(), p);
+  const auto i = at - ignoredObjects.begin();
+  if (at == ignoredObjects.end() || *at != p) {
+    ignoredObjects.insert(at, p);
+    ignoredCounts.insert(ignoredCounts.begin() + i, by);
+    ignoreChanges.push_back(p);
+  } else if ((ignoredCounts[static_cast<size_t>(i)] += by) == 0) {
+    ignoredObjects.erase(at);
+    ignoredCounts.erase(ignoredCounts.begin() + i);
+    ignoreChanges.push_back(p);
+  }
 }
 
 void PhysicsImpl::rebuildIgnoredObjects() {
+  // Shots add and drop ignores all through play, a thousand live ones among many jets: only the
+  // ignores whose objects changed touch the list, and only pairs that changed touch Bullet's.
   ignoresDirty = false;
-  std::swap(previousIgnoredObjects, ignoredObjects);
-  const std::vector<ObjectPair>& previous = previousIgnoredObjects;
-  ignoredObjects.clear();
-  for (const IgnoredPair& p : ignores) {
+  ignoreChanges.clear();
+  for (ObjectPair p : droppedIgnores) countIgnored(p, -1);
+  droppedIgnores.clear();
+  for (IgnoredPair& p : ignores) {
     const btCollisionObject* a = bulletObject(*p.a);
     const btCollisionObject* b = bulletObject(*p.b);
-    if (a && b && a != b) ignoredObjects.push_back(objectPair(a, b));
+    const ObjectPair now = a && b && a != b ? objectPair(a, b) : ObjectPair{};
+    if (now == p.objects) continue;
+    if (p.objects != ObjectPair{}) countIgnored(p.objects, -1);
+    if (now != ObjectPair{}) countIgnored(now, 1);
+    p.objects = now;
   }
-  std::sort(ignoredObjects.begin(), ignoredObjects.end());
-  ignoredObjects.erase(std::unique(ignoredObjects.begin(), ignoredObjects.end()), ignoredObjects.end());
-  auto wasIgnored = [&](ObjectPair p) { return std::binary_search(previous.begin(), previous.end(), p); };
+  assert(ignoresAgree());
+  // A pair's changes alternate between leaving and joining the list, so their number and where it
+  // ended up tell whether it was ignored before.
+  std::sort(ignoreChanges.begin(), ignoreChanges.end());
+  auto groups = [this](auto&& visit) {
+    for (size_t i = 0; i < ignoreChanges.size();) {
+      size_t j = i + 1;
+      while (j < ignoreChanges.size() && ignoreChanges[j] == ignoreChanges[i]) ++j;
+      const bool now = objectsIgnored(ignoreChanges[i]);
+      const bool before = now != ((j - i) % 2 == 1);
+      if (before != now) visit(ignoreChanges[i], now);
+      i = j;
+    }
+  };
   btOverlappingPairCache* cache = dynamics.getPairCache();
   // Newly ignored pairs lose their contacts now.
-  for (auto& [x, y] : ignoredObjects) {
-    if (wasIgnored({x, y})) continue;
-    auto* a = reinterpret_cast<btCollisionObject*>(x);
-    auto* b = reinterpret_cast<btCollisionObject*>(y);
+  groups([&](ObjectPair p, bool now) {
+    if (!now) return;
+    auto* a = reinterpret_cast<btCollisionObject*>(p.first);
+    auto* b = reinterpret_cast<btCollisionObject*>(p.second);
     if (a->getBroadphaseHandle() && b->getBroadphaseHandle() &&
         cache->findPair(a->getBroadphaseHandle(), b->getBroadphaseHandle()))
       cache->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(), &dispatcher);
-  }
+  });
   // Pairs no longer ignored are paired again when their boxes overlap (the broadphase only looks
-  // again when something moves). Only objects still in the world: a freed one's pairs went with it
-  // (its address may be anything now, so it is looked up among the live ones, not followed).
-  std::vector<uintptr_t>& live = liveObjectsScratch;
-  live.clear();
-  for (auto& [x, y] : previous) {
-    if (objectsIgnored({x, y})) continue;
-    if (live.empty()) {
-      for (BodyState* bs : bodies)
-        if (bs->live()) live.push_back(reinterpret_cast<uintptr_t>(bs->body.get()));
-      for (ColliderState* cs : colliders)
-        if (cs->objectInWorld) live.push_back(reinterpret_cast<uintptr_t>(cs->object.get()));
-      std::sort(live.begin(), live.end());
-    }
-    if (!std::binary_search(live.begin(), live.end(), x) || !std::binary_search(live.begin(), live.end(), y)) continue;
-    auto* a = reinterpret_cast<btCollisionObject*>(x);
-    auto* b = reinterpret_cast<btCollisionObject*>(y);
+  // again when something moves). Only objects still in the world: one that left may be freed by
+  // now, so it is known by address and not followed.
+  auto live = [this](uintptr_t x) {
+    if (std::find(leftObjects.begin(), leftObjects.end(), x) != leftObjects.end()) return false;
+    const PhysHandle* h = handleOf(reinterpret_cast<const btCollisionObject*>(x));
+    return h->collider ? h->collider->objectInWorld : h->body->live();
+  };
+  groups([&](ObjectPair p, bool now) {
+    if (now || !live(p.first) || !live(p.second)) return;
+    auto* a = reinterpret_cast<btCollisionObject*>(p.first);
+    auto* b = reinterpret_cast<btCollisionObject*>(p.second);
     catchUpBox(a);  // the boxes tested below
     catchUpBox(b);
     btBroadphaseProxy* pa = a->getBroadphaseHandle();
     btBroadphaseProxy* pb = b->getBroadphaseHandle();
     if (pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
       cache->addOverlappingPair(pa, pb);
+  });
+  leftObjects.clear();
+}
+
+bool PhysicsImpl::ignoresAgree() {
+  // The list as a rebuild from scratch would make it.
+  std::vector<ObjectPair>& all = ignoreCheckScratch;
+  all.clear();
+  for (const IgnoredPair& p : ignores) {
+    const btCollisionObject* a = bulletObject(*p.a);
+    const btCollisionObject* b = bulletObject(*p.b);
+    if (a && b && a != b) all.push_back(objectPair(a, b));
   }
+  std::sort(all.begin(), all.end());
+  size_t k = 0;
+  for (size_t i = 0; i < all.size(); ++k) {
+    size_t j = i;
+    while (j < all.size() && all[j] == all[i]) ++j;
+    if (k >= ignoredObjects.size() || ignoredObjects[k] != all[i] || ignoredCounts[k] != static_cast<int>(j - i))
+      return false;
+    i = j;
+  }
+  return k == ignoredObjects.size() && ignoredCounts.size() == k;
 }
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -218,11 +290,12 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
                              [](const PhysicsImpl::IgnoredPair& p, const auto& k) { return p.ids < k; });
   const bool listed = at != I.ignores.end() && at->ids == key;
   if (ignore == listed) return;
-  if (ignore)
+  if (ignore) {
     I.ignores.insert(at, {key, sa, sb});
-  else
-    I.ignores.erase(at);
-  I.ignoresDirty = true;
+    I.ignoresDirty = true;
+  } else {
+    I.eraseIgnore(at);
+  }
   I.topologyDirty = true;
 }
 

@@ -105,6 +105,7 @@ void PhysicsImpl::registerBody(BodyState& bs) {
   bs.impl = this;
   bs.id = nextId++;
   bodies.push_back(&bs);
+  objectBack(bs.body.get());
   if (!bs.body) {
     bs.compound = std::make_unique<btCompoundShape>(true, 0);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, bs.compound.get(), btVector3(1, 1, 1));
@@ -162,6 +163,7 @@ void PhysicsImpl::unregisterBody(BodyState& bs) {
     }
   }
   eraseById(bodies, &bs);
+  objectLeft(bs.body.get());
   bs.impl = nullptr;
   bs.dirty = true;
   ignoresDirty = true;
@@ -172,6 +174,7 @@ void PhysicsImpl::registerCollider(ColliderState& cs) {
   cs.impl = this;
   cs.id = nextId++;
   colliders.push_back(&cs);
+  objectBack(cs.object.get());
   queueResolve(cs);
 }
 
@@ -191,6 +194,7 @@ void PhysicsImpl::unregisterCollider(ColliderState& cs) {
     cs.needsResolve = false;
   }
   dropIgnores(cs);
+  if (ignoresDirty) objectLeft(cs.object.get());  // ignores may name it until the next rebuild
   eraseById(colliders, &cs);
   cs.impl = nullptr;
 }

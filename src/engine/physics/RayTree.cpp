@@ -221,43 +221,59 @@ void RayTree::cast(const btVector3& from, const btVector3& to, btCollisionWorld:
   }
 }
 
-uint32_t RayTree::entering(const Segment* segs, btCollisionWorld::RayResultCallback* const* cbs, const Box& b,
-                           uint32_t among) const {
-  // The segments share their start, so the box's planes are taken relative to it once, not once
-  // per segment (the same arithmetic as `enters`, so the same answers).
-  float rel[2][3];
+inline uint32_t RayTree::entering(const Fan& fan, const Box& b, uint32_t among) {
+  // The segments share their start, so the box's planes are taken relative to it once.
+  Lanes lo[3], hi[3];
   for (int a = 0; a < 3; ++a) {
-    rel[0][a] = b.v[0][a] - segs[0].o[a];
-    rel[1][a] = b.v[1][a] - segs[0].o[a];
+    const float l = b.v[0][a] - fan.o[a], h = b.v[1][a] - fan.o[a];
+    lo[a] = Lanes{l, l, l, l};
+    hi[a] = Lanes{h, h, h, h};
   }
+  auto pick = [](LaneMask m, Lanes x, Lanes y) {  // x where m is set, else y
+    return reinterpret_cast<Lanes>((m & reinterpret_cast<LaneMask>(x)) | (~m & reinterpret_cast<LaneMask>(y)));
+  };
   uint32_t out = 0;
-  for (uint32_t m = among; m; m &= m - 1) {
-    const int i = std::countr_zero(m);
-    const Segment& s = segs[i];
-    float tmin = 0, tmax = cbs[i]->m_closestHitFraction;
+  for (int p = 0; p < fan.packs; ++p) {
+    if (!((among >> (4 * p)) & 0xf)) continue;
+    // As `enters`: tmin = max(tmin, near), tmax = min(tmax, far), in the same order per axis.
+    Lanes tmin{0, 0, 0, 0}, tmax = fan.limit[p];
     for (int a = 0; a < 3; ++a) {
-      tmin = std::max(tmin, rel[s.sign[a]][a] * s.inv[a]);
-      tmax = std::min(tmax, rel[1 - s.sign[a]][a] * s.inv[a]);
+      const LaneMask down = fan.toLower[p][a];
+      const Lanes tn = pick(down, hi[a], lo[a]) * fan.inv[p][a];
+      const Lanes tf = pick(down, lo[a], hi[a]) * fan.inv[p][a];
+      tmin = pick(tmin < tn, tn, tmin);
+      tmax = pick(tf < tmax, tf, tmax);
     }
-    if (tmin <= tmax && tmin < cbs[i]->m_closestHitFraction) out |= 1u << i;
+    const LaneMask in = (tmin <= tmax) & (tmin < fan.limit[p]);
+    const uint32_t bits = (in[0] & 1u) | (in[1] & 2u) | (in[2] & 4u) | (in[3] & 8u);
+    out |= bits << (4 * p);
   }
-  return out;
+  return out & among;
 }
 
 void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWorld::RayResultCallback* const* cbs,
                        int count) {
   if (nodes_.empty() || count <= 0) return;
   count = std::min(count, kMaxEach);
-  Segment segs[kMaxEach];
+  Fan fan;
+  for (int a = 0; a < 3; ++a) fan.o[a] = from[a];
+  fan.packs = (count + 3) / 4;
   btTransform toT[kMaxEach];
-  for (int i = 0; i < count; ++i) {
-    segs[i] = segment(from, to[i]);
-    toT[i] = btTransform(btMatrix3x3::getIdentity(), to[i]);
+  for (int i = 0; i < fan.packs * 4; ++i) {
+    const int p = i / 4, l = i % 4;
+    // Lanes past the last segment never enter anything: their limit is 0.
+    const Segment s = segment(from, i < count ? to[i] : from);
+    for (int a = 0; a < 3; ++a) {
+      fan.inv[p][a][l] = s.inv[a];
+      fan.toLower[p][a][l] = s.sign[a] ? -1 : 0;
+    }
+    fan.limit[p][l] = i < count ? cbs[i]->m_closestHitFraction : 0;
+    if (i < count) toT[i] = btTransform(btMatrix3x3::getIdentity(), to[i]);
   }
   const btTransform fromT(btMatrix3x3::getIdentity(), from);
   uint32_t live = count == 32 ? ~0u : (1u << count) - 1;  // one bit per segment
   groups_.clear();
-  if (uint32_t m = entering(segs, cbs, nodes_[0].box, live)) groups_.push_back({0, m});
+  if (uint32_t m = entering(fan, nodes_[0].box, live)) groups_.push_back({0, m});
   while (!groups_.empty()) {
     const Group g = groups_.back();
     groups_.pop_back();
@@ -267,11 +283,12 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
     if (n.count > 0) {
       for (int i = n.first; i < n.first + n.count; ++i) {
         const Item& it = items_[i];
-        for (uint32_t m = entering(segs, cbs, it.box, mask & live); m; m &= m - 1) {
+        for (uint32_t m = entering(fan, it.box, mask & live); m; m &= m - 1) {
           const int k = std::countr_zero(m);
           if (!cbs[k]->needsCollision(it.object->getBroadphaseHandle())) continue;
           btCollisionWorld::rayTestSingle(fromT, toT[k], it.object, it.object->getCollisionShape(),
                                           it.object->getWorldTransform(), *cbs[k]);
+          fan.limit[k / 4][k % 4] = cbs[k]->m_closestHitFraction;
           if (cbs[k]->m_closestHitFraction == 0) live &= ~(1u << k);
         }
       }
@@ -279,8 +296,8 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
       continue;
     }
     const int c0 = g.node + 1, c1 = n.right;
-    if (uint32_t m = entering(segs, cbs, nodes_[c1].box, mask)) groups_.push_back({c1, m});
-    if (uint32_t m = entering(segs, cbs, nodes_[c0].box, mask)) groups_.push_back({c0, m});
+    if (uint32_t m = entering(fan, nodes_[c1].box, mask)) groups_.push_back({c1, m});
+    if (uint32_t m = entering(fan, nodes_[c0].box, mask)) groups_.push_back({c0, m});
   }
 }
 

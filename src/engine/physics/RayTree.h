@@ -85,10 +85,19 @@ class RayTree {
     int node;
     uint32_t segments;  ///< bit i: segment i enters the node's box
   };
-  /// The segments of `among` (all from one point) that enter `b` before their callback's closest
-  /// fraction.
-  uint32_t entering(const Segment* segs, btCollisionWorld::RayResultCallback* const* cbs, const Box& b,
-                    uint32_t among) const;
+  /// Segments from one point, four to a pack, lane by lane: a box is tested against four of them at
+  /// once with the same arithmetic as `enters`, so with the same answers.
+  using Lanes = float __attribute__((vector_size(16)));
+  using LaneMask = int32_t __attribute__((vector_size(16)));
+  struct Fan {
+    float o[3];
+    int packs;
+    Lanes inv[kMaxEach / 4][3];
+    LaneMask toLower[kMaxEach / 4][3];  ///< all bits set where the segment runs toward lower values
+    Lanes limit[kMaxEach / 4];          ///< the callbacks' closest fractions
+  };
+  /// The segments of `among` that enter `b` before their closest fraction.
+  [[gnu::always_inline]] static uint32_t entering(const Fan& fan, const Box& b, uint32_t among);
   std::vector<Step> stack_;  // kept, so casts allocate nothing once warm
   std::vector<Group> groups_;
   std::vector<int> itemOf_;  ///< item index by the object's place in the world's array, or -1
