@@ -3,6 +3,8 @@
 
 #include "engine/window/frame_pacer.h"
 
+#include <vector>
+
 namespace engine::window {
 namespace {
 
@@ -50,9 +52,42 @@ TEST(FramePacer, SlowFramesAndStallsAreNotMadeUpWithABurst) {
   MeanInterval(p, 5ms, 10, now);
   now += 500ms;  // a load or a breakpoint
   EXPECT_EQ(p.Due(now), Clock::duration{}) << "a late frame waits for nothing";
-  EXPECT_EQ(p.Due(now + 5ms), p.Period() - 5ms) << "and the next one is paced from it, not rushed";
-  now += 5ms + p.Period() - 5ms;
+  for (int i = 0; i < 3; ++i) {
+    now += 5ms;
+    Clock::duration wait = p.Due(now);
+    EXPECT_GT(wait, Clock::duration{}) << "frame " << i << " after the stall: no burst to make it up";
+    EXPECT_LE(wait, p.Period() - 5ms);
+    now += wait;
+  }
   EXPECT_EQ(p.Due(now + 25ms), Clock::duration{}) << "a frame slower than the period";
+}
+
+TEST(FramePacer, SlowFramesAmongQuickOnesKeepTheRate) {
+  // Frames that cost more than a period now and then, as under a loaded machine: the rate holds at
+  // the display's while the mean cost fits in a period, and is the frames' own when it does not.
+  struct Case {
+    const char* what;
+    std::vector<Clock::duration> work;  // repeated
+    double meanMs;
+  };
+  const Case cases[] = {
+      {"one slow frame in two", {10ms, 20ms}, 16.667},
+      {"one slow frame in four", {5ms, 30ms, 5ms, 5ms}, 16.667},
+      {"every frame slow", {20ms}, 20.0},
+  };
+  for (const Case& c : cases) {
+    FramePacer p(60, false);
+    Clock::time_point now{1s};
+    MeanInterval(p, 5ms, 3, now);
+    const Clock::time_point start = now;
+    const int rounds = 60;
+    for (int r = 0; r < rounds; ++r)
+      for (Clock::duration w : c.work) {
+        now += w;
+        now += p.Due(now);
+      }
+    EXPECT_NEAR(Ms(now - start) / (rounds * static_cast<double>(c.work.size())), c.meanMs, 0.05) << c.what;
+  }
 }
 
 TEST(FramePacer, UnpacedOrUnknownRates) {

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __linux__
+#include <cerrno>
+#include <ctime>
+#endif
+
 namespace engine::window {
 
 namespace {
@@ -29,18 +34,34 @@ FramePacer::Clock::duration FramePacer::Due(Clock::time_point now) {
     last_ = now;
     if (!sleeping_) return {};
   }
-  // Deadlines advance by whole periods, so late wake-ups do not add up; a frame that ran past its
-  // deadline (a slow frame, a load, a breakpoint) starts the count over from now instead of being
-  // made up with a burst of unpaced frames.
+  // Deadlines sit on a grid of whole periods, so late wake-ups do not add up and the rate does not
+  // drift. A frame that ends late starts the next one at once, due at the next slot of the grid:
+  // a few slow frames among quick ones do not lower the rate. Slots already past are skipped, as a
+  // display skips a refresh, so a stall (a load, a breakpoint) is never made up with a burst.
   if (next_ == Clock::time_point{}) next_ = now;
-  next_ = std::max(next_ + period_, now);
-  return next_ - now;
+  next_ += period_;
+  if (now - next_ >= period_) next_ += (now - next_) / period_ * period_;
+  return std::max(next_ - now, Clock::duration{});
 }
 
 FramePacer::Clock::duration FramePacer::AfterSwap() {
-  Clock::duration wait = Due(Clock::now());
-  if (wait > Clock::duration{}) std::this_thread::sleep_for(wait);
+  const Clock::time_point now = Clock::now();
+  const Clock::duration wait = Due(now);
+  if (wait > Clock::duration{}) SleepUntil(now + wait);
   return wait;
+}
+
+void FramePacer::SleepUntil(Clock::time_point deadline) {
+#ifdef __linux__
+  // To the absolute deadline: time lost to preemption between reading the clock and going to sleep
+  // is not added to the frame. steady_clock is CLOCK_MONOTONIC here.
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  timespec at{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+#else
+  std::this_thread::sleep_until(deadline);
+#endif
 }
 
 double DisplayHz(void* window) {

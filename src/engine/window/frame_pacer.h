@@ -15,13 +15,16 @@ class FramePacer {
   /// accepted a swap interval. A disabled pacer never waits (`--unpaced`).
   FramePacer(double hz, bool vsyncTaken, bool enabled = true);
 
-  /// Call once a frame, right after the swap: sleeps until the next frame is due when pacing
-  /// falls to us. Returns the time it slept.
+  /// Call once a frame, right after the swap and before the next frame reads input: sleeps until
+  /// the next frame is due when pacing falls to us. Returns the time it slept.
   Clock::duration AfterSwap();
 
   /// The pacing decision for a frame that ended at `now`: how long to sleep (zero or more).
   /// AfterSwap is this plus the sleep; tests drive it with a made-up clock.
   Clock::duration Due(Clock::time_point now);
+
+  /// Sleeps until `deadline` on the pacer's clock, without polling.
+  static void SleepUntil(Clock::time_point deadline);
 
   bool Sleeping() const { return sleeping_; }
   Clock::duration Period() const { return period_; }
