@@ -23,6 +23,14 @@ unsigned long long parseSeed(const std::string& v) {
   return std::stoull(v);
 }
 
+int parseRasterThreads(const std::string& v) {
+  if (v == "all") return -1;
+  if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1 ||
+      std::stoi(v) > 256)
+    throw std::invalid_argument("--raster-threads expects a number of threads from 1 to 256 or 'all', got '" + v + "'");
+  return std::stoi(v);
+}
+
 void parseScreen(const std::string& v, int& w, int& h) {
   auto x = v.find('x');
   auto num = [&](const std::string& s) {
@@ -59,6 +67,10 @@ options:
   --at S                  when to take the screenshot
   --fullscreen            window mode: fill the display
   --unpaced               window mode: render as fast as possible (benchmarks)
+  --raster-threads N|all  window mode, software GL (Mesa llvmpipe) only: draw with N threads, or
+                          'all' for the driver's own count (one a core). Default: one for every
+                          640x480 of the window when paced, the driver's count with --unpaced;
+                          LP_NUM_THREADS, when set, replaces the default
   --assets DIR            the asset folder (default: the source tree's assets/)
   --ads K=V,...           ad network settings for this run: fill, latency, load_fail,
                           play_fail, video, gdpr, close_after (default: assets/ads/network.json)
@@ -103,6 +115,7 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
       if (o.traceNames.empty()) throw std::invalid_argument("--trace expects object names separated by commas");
     } else if (a == "--trace-out") o.traceOut = value();
     else if (a == "--report") o.reportFile = value();
+    else if (a == "--raster-threads") o.rasterThreads = parseRasterThreads(value());
     else if (a == "--screen") parseScreen(value(), o.screenWidth, o.screenHeight);
     else if (a == "--screenshot") o.screenshotFile = value();
     else if (a == "--at") o.screenshotAt = parseSeconds(a, value());

@@ -24,6 +24,7 @@ struct CliOptions {
   std::optional<double> screenshotAt;
   std::string assetDir;
   std::string adsOverride;  ///< "fill=1,latency=0.5,...": the ad network's settings for this run
+  int rasterThreads = 0;  ///< 0: picked for paced play; -1: the GL driver's own count ("all")
   int screenWidth = 1280;
   int screenHeight = 720;
 };

@@ -163,6 +163,7 @@ int RunGameSession(const CliOptions& o) noexcept {
     cfg.height = o.screenHeight;
     cfg.fullscreen = o.fullscreen;
     cfg.unpaced = o.unpaced;
+    cfg.rasterThreads = o.rasterThreads;
     cfg.deterministic = o.seconds || !o.inputFile.empty() || bot || !o.traceNames.empty() || !o.screenshotFile.empty();
     cfg.screenshotFile = o.screenshotFile;
     cfg.screenshotAt = o.screenshotAt;

@@ -89,6 +89,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   o.height = cfg.height;
   o.fullscreen = cfg.fullscreen;
   o.vsync = !cfg.unpaced;
+  o.rasterThreads = cfg.rasterThreads;
   // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
   o.highDpi = !cfg.deterministic;
   std::string err;

@@ -15,6 +15,8 @@ struct WindowConfig {
   int height = 720;
   bool fullscreen = false;
   bool unpaced = false;
+  /// A software GL driver's raster threads: 0 picks for paced play, -1 leaves it to the driver.
+  int rasterThreads = 0;
   /// Fixed 1/60 s per frame (scripted, traced or timed runs), so the simulation matches headless.
   bool deterministic = false;
   std::string screenshotFile;

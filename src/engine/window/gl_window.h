@@ -18,6 +18,13 @@ struct WindowOptions {
   bool hidden = false;      // tests and probes
   bool gles = false;        // GLES 3.0 context instead of desktop GL 3.3 core
   bool vsync = true;        // pace frames to the display
+  /// Threads a software GL driver (Mesa's llvmpipe; GPU drivers ignore it) draws with:
+  /// kAutoRasterThreads picks for a paced window and leaves an unpaced one to the driver, which
+  /// also decides where LP_NUM_THREADS is set; kDriverRasterThreads always leaves it to the driver.
+  int rasterThreads = kAutoRasterThreads;
+
+  static constexpr int kAutoRasterThreads = 0;
+  static constexpr int kDriverRasterThreads = -1;
 
   /// An unpaced, invisible window of exactly this many pixels (tests, benchmarks, probes).
   static WindowOptions Hidden(int w, int h) {
@@ -30,6 +37,12 @@ struct WindowOptions {
     return o;
   }
 };
+
+/// The raster threads to ask of a software GL driver for these options, or 0 to leave the count to
+/// the driver. A paced window gets one thread for every 640x480 of its pixels (at least one, at
+/// most one a core): enough to draw at the display's rate with room to spare, where the driver's own
+/// count, a thread a core, spends more CPU time handing each frame around than drawing it.
+int RasterThreadsFor(const WindowOptions& options, int width, int height, int cores);
 
 class GlWindow {
  public:
