@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/ProcessClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -37,10 +38,6 @@ namespace engine::window {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Taken while the program starts up (static initialisation, before main): what a player waits from
-// launching the game to its first frame.
-const Clock::time_point g_processStart = Clock::now();
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -227,7 +224,8 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     window.Swap();
     renderTotal += MsSince(swapStart);
     pacer.AfterSwap();
-    if (frames == 0) stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+    // What a player waits from launching the game to its first frame.
+    if (frames == 0) stats.firstFrameMs = engine::MsSinceProcessStart();
     ++frames;
     frameMs.Add(MsSince(frameStart));
     if (stop) break;
