@@ -116,13 +116,15 @@ int RunGameSession(const CliOptions& o) noexcept {
     world.onAfterFixedStep = [&] { trace->write(world); };
   }
 
-  const std::string& scene = o.scene;
-  try {
-    world.scenes().loadNow(scene);
-  } catch (const std::exception& e) {
-    std::cerr << "corvane: " << e.what() << '\n';
-    return 2;
-  }
+  // Returns what went wrong, or "" once the start scene is loaded.
+  auto loadScene = [&world, &scene = o.scene]() -> std::string {
+    try {
+      world.scenes().loadNow(scene);
+      return {};
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  };
 
   long long frames = 0;
   int exitCode = 0;
@@ -149,6 +151,10 @@ int RunGameSession(const CliOptions& o) noexcept {
     return engine::BuildReport(world, f);
   };
   if (o.headless) {
+    if (std::string error = loadScene(); !error.empty()) {
+      std::cerr << "corvane: " << error << '\n';
+      return 2;
+    }
     long long limit = o.seconds ? static_cast<long long>(*o.seconds * 60.0 + 0.5) : -1;
     while ((limit < 0 || frames < limit) && !world.app.quit) {
       feedScript(world.time.unscaledTime + kHeadlessFrame);
@@ -169,6 +175,7 @@ int RunGameSession(const CliOptions& o) noexcept {
     cfg.screenshotAt = o.screenshotAt;
     cfg.programCacheDir = ProgramCacheDir(o);
     engine::window::SessionHooks hooks;
+    hooks.load = loadScene;  // while the window opens
     hooks.beforeFrame = [&](double now) {
       feedScript(now);
       if (bot) bot->feed(world, world.input());

@@ -174,3 +174,34 @@ TEST_F(Cli, OddDataEndsInOneLineOrAReportNeverInALibraryAbort) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(nlohmann::json::parse(slurp(report))["prefs"].size(), 1u);
 }
+
+TEST_F(Cli, AWindowedStartLoadsItsSceneWhileTheWindowOpens) {
+  // The scene loads on another thread while the window opens: a scene that will not load still
+  // ends the run with its one line and code 2, and one that loads plays as headless does.
+  const std::string window = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(CORVANE_BINARY);
+  auto runWindowed = [&](const std::string& args) {
+    std::string cmd = window + " " + args + " 2>&1";
+    RunResult r{0, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = p ? pclose(p) : -1;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  };
+  RunResult bad = runWindowed("--seconds 1 " + data() + " --scene 99999999999999999999");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(bad.out.rfind("corvane: ", 0), 0u) << bad.out;
+  EXPECT_NE(bad.out.find("no scene at build index '99999999999999999999'"), std::string::npos) << bad.out;
+  EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 1) << bad.out;
+
+  fs::path windowed = dir / "w.json", headless = dir / "h.json";
+  ASSERT_EQ(runWindowed("--scene range --seconds 0.5 --seed 2 " + data() + " --report " + windowed.string()).code, 0);
+  ASSERT_EQ(run("--headless --scene range --seconds 0.5 --seed 2 " + data() + " --report " + headless.string()).code, 0);
+  auto w = nlohmann::json::parse(slurp(windowed)), h = nlohmann::json::parse(slurp(headless));
+  EXPECT_EQ(w["scene"], "range");
+  for (const char* key : {"frames", "physics_ticks", "objects_by_tag", "objects_created", "ui", "sounds_played", "log_counts"})
+    EXPECT_EQ(w[key], h[key]) << key;
+  EXPECT_GT(w["first_frame_ms"].get<double>(), 0.0);
+}

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -31,6 +33,7 @@
 #include "engine/window/screenshot.h"
 #include "engine/window/sdl_input.h"
 #include "engine/window/sound_library.h"
+#include "engine/window/start_worker.h"
 #include "engine/window/texture_library.h"
 
 namespace engine::window {
@@ -78,6 +81,30 @@ bool probe() {
 }
 
 int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) noexcept {
+  // Before anything reads a texture's size or a clip's length, the scene load below included.
+  registerAssetInfo();
+  // The start scene and the GUI's fonts need no window: they are made on another thread while
+  // this one opens the window and the GL driver loads, most of a windowed start. Until Wait()
+  // this thread touches neither the world nor ImGui.
+  std::string loadError;
+  GuiFonts fonts;
+  StartWorker startWork([&] {
+    if (hooks.load) {
+      try {
+        loadError = hooks.load();
+      } catch (const std::exception& e) {
+        loadError = e.what();
+      }
+    }
+    fonts = GuiFonts::Build();
+  });
+  // A scene that will not load is the first thing to report, as when it loads before the window.
+  auto fail = [&](const std::string& message) {
+    startWork.Wait();
+    std::cerr << "corvane: " << (loadError.empty() ? message : loadError) << '\n';
+    return loadError.empty() ? 1 : 2;
+  };
+
   // The device's back key arrives as a key event instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   GlWindow window;
@@ -90,25 +117,17 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
   o.highDpi = !cfg.deterministic;
   std::string err;
-  if (!window.Create(o, &err)) {
-    std::cerr << "corvane: " << err << "; --headless runs without a window\n";
-    return 1;
-  }
+  if (!window.Create(o, &err)) return fail(err + "; --headless runs without a window");
   program_cache::SetDirectory(cfg.programCacheDir);
   Renderer renderer;
-  if (!renderer.Init(&err)) {
-    std::cerr << "corvane: the renderer did not start: " << err << '\n';
-    return 1;
-  }
+  if (!renderer.Init(&err)) return fail("the renderer did not start: " + err);
+  startWork.Wait();
+  if (!loadError.empty()) return fail("");
   GuiContext gui;
   std::string warning;
-  if (!gui.Init(window.Sdl(), window.Context(), &err, &warning)) {
-    std::cerr << "corvane: " << err << '\n';
-    return 1;
-  }
+  if (!gui.Init(window.Sdl(), window.Context(), std::move(fonts), &err, &warning)) return fail(err);
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
   TextureCache textures;
-  registerAssetInfo();
 
   // Sound is optional: no device (or a driver that will not open) means a silent game.
   bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

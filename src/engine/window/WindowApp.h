@@ -26,6 +26,10 @@ struct WindowConfig {
 };
 
 struct SessionHooks {
+  /// Loads the start scene; returns what went wrong, or "" when it loaded. run() calls it on
+  /// another thread while the window opens, so it may touch only the world; a failure ends run()
+  /// with its message on stderr and exit code 2.
+  std::function<std::string()> load;
   /// Before each frame, with the unscaled time the frame will reach (input scripts feed here).
   std::function<void(double unscaledNow)> beforeFrame;
   /// After each frame: true to end the session (time limit reached, quit requested).

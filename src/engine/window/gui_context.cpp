@@ -37,61 +37,86 @@ std::vector<std::string> DejaVuFontCandidates() {
   return c;
 }
 
-GuiContext::~GuiContext() { Shutdown(); }
+GuiFonts::GuiFonts() = default;
+GuiFonts::~GuiFonts() = default;
+GuiFonts::GuiFonts(GuiFonts&&) noexcept = default;
+GuiFonts& GuiFonts::operator=(GuiFonts&&) noexcept = default;
 
-bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* error, std::string* warning) {
-  Shutdown();
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
-  io.LogFilename = nullptr;
-  if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) {
-    if (error) *error = "ImGui: the SDL backend did not start";
-    ImGui::DestroyContext();
-    return false;
-  }
-  // ImGui's GL backend is not used: GuiGl draws the lists (solid fills without a texture fetch).
-  std::string shaderError;
-  if (!draw_.Init(&shaderError)) {
-    if (error) *error = "ImGui: the GUI shaders did not build: " + shaderError;
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    return false;
-  }
-  io.BackendRendererName = "corvane_gl";
-  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-  io.Fonts->Clear();
-  fontPath_.clear();
+GuiFonts GuiFonts::Build() {
+  GuiFonts f;
+  f.atlas = std::make_unique<ImFontAtlas>();
+  ImFontAtlas& atlas = *f.atlas;
   for (const std::string& path : DejaVuFontCandidates()) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-      fontPath_ = path;
+      f.path = path;
       break;
     }
   }
-  fonts_.clear();
-  dejavu_ = false;
   // One copy of the font file serves every size; it is only read while the atlas is built.
-  std::vector<char> ttf = fontPath_.empty() ? std::vector<char>() : ReadWholeFile(fontPath_);
+  std::vector<char> ttf = f.path.empty() ? std::vector<char>() : ReadWholeFile(f.path);
   if (!ttf.empty()) {
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
     cfg.FontDataOwnedByAtlas = false;
-    for (float size : FontSizes()) {
-      ImFont* f = io.Fonts->AddFontFromMemoryTTF(ttf.data(), static_cast<int>(ttf.size()), size, &cfg,
-                                                 io.Fonts->GetGlyphRangesDefault());
-      if (!f) break;
-      fonts_.push_back(f);
+    for (float size : GuiContext::FontSizes()) {
+      ImFont* font = atlas.AddFontFromMemoryTTF(ttf.data(), static_cast<int>(ttf.size()), size, &cfg,
+                                                atlas.GetGlyphRangesDefault());
+      if (!font) break;
+      f.fonts.push_back(font);
     }
-    dejavu_ = fonts_.size() == FontSizes().size();
+    f.dejavu = f.fonts.size() == GuiContext::FontSizes().size();
   }
-  if (!dejavu_) {
-    io.Fonts->Clear();
-    fonts_.assign(1, io.Fonts->AddFontDefault());
-    if (warning) *warning = "GUI: DejaVuSans.ttf not found, using ImGui's built-in font";
+  if (!f.dejavu) {
+    atlas.Clear();
+    f.fonts.assign(1, atlas.AddFontDefault());
+    f.warning = "GUI: DejaVuSans.ttf not found, using ImGui's built-in font";
   }
+  // As tall as the glyphs need (1636 rows for the ladder), not rounded up to 2048.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  unsigned char* coverage = nullptr;
+  int w = 0, h = 0;
+  atlas.GetTexDataAsAlpha8(&coverage, &w, &h);
+  // Rasterised: the glyphs and pixels stay, the font input (which points into `ttf`) goes.
+  atlas.ClearInputData();
+  return f;
+}
+
+GuiContext::~GuiContext() { Shutdown(); }
+
+bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* error, std::string* warning) {
+  return Init(window, context, GuiFonts::Build(), error, warning);
+}
+
+bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, GuiFonts fonts, std::string* error,
+                      std::string* warning) {
+  Shutdown();
+  IMGUI_CHECKVERSION();
+  atlas_ = std::move(fonts.atlas);
+  ImGui::CreateContext(atlas_.get());
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
+  io.LogFilename = nullptr;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    ImGui::DestroyContext();
+    atlas_.reset();
+    return false;
+  };
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return fail("ImGui: the SDL backend did not start");
+  // ImGui's GL backend is not used: GuiGl draws the lists (solid fills without a texture fetch).
+  std::string shaderError;
+  if (!draw_.Init(&shaderError)) {
+    ImGui_ImplSDL2_Shutdown();
+    return fail("ImGui: the GUI shaders did not build: " + shaderError);
+  }
+  io.BackendRendererName = "corvane_gl";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  fontPath_ = std::move(fonts.path);
+  fonts_ = std::move(fonts.fonts);
+  dejavu_ = fonts.dejavu;
+  if (!fonts.warning.empty() && warning) *warning = fonts.warning;
   UploadFontAtlas();
   ready_ = true;
   return true;
@@ -101,8 +126,6 @@ void GuiContext::UploadFontAtlas() {
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* coverage = nullptr;
   int w = 0, h = 0;
-  // As tall as the glyphs need (1636 rows for the ladder), not rounded up to 2048.
-  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   io.Fonts->GetTexDataAsAlpha8(&coverage, &w, &h);
   GLint lastTexture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
@@ -126,9 +149,8 @@ void GuiContext::UploadFontAtlas() {
 #endif
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
-  // The driver has its own copy now; the glyphs stay, the pixels and font input go.
+  // The driver has its own copy now; the glyphs stay, the pixels go.
   io.Fonts->ClearTexData();
-  io.Fonts->ClearInputData();
 }
 
 void GuiContext::Shutdown() {
@@ -139,6 +161,7 @@ void GuiContext::Shutdown() {
   draw_.Destroy();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+  atlas_.reset();
   fonts_.clear();
   ready_ = false;
 }

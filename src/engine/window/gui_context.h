@@ -5,13 +5,33 @@
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/window/gui_gl.h"
 
+struct ImFontAtlas;
+
 
 namespace engine::window {
+
+/// The GUI's fonts, rasterised into one atlas. Building them needs neither a window nor an ImGui
+/// context (nor touches any), so it can run on another thread while the window opens.
+struct GuiFonts {
+  GuiFonts();
+  ~GuiFonts();
+  GuiFonts(GuiFonts&&) noexcept;
+  GuiFonts& operator=(GuiFonts&&) noexcept;
+
+  static GuiFonts Build();
+
+  std::unique_ptr<ImFontAtlas> atlas;
+  std::vector<ImFont*> fonts;  // parallel to GuiContext::FontSizes() with DejaVu, else ImGui's one
+  bool dejavu = false;
+  std::string path;     // the DejaVu file used, or empty
+  std::string warning;  // why the built-in font stands in, or empty
+};
 
 class GuiContext {
  public:
@@ -23,6 +43,8 @@ class GuiContext {
   // Needs the window's GL context current. Falls back to ImGui's built-in font, with a note in
   // *warning, when no DejaVu font file is found.
   bool Init(SDL_Window* window, SDL_GLContext context, std::string* error, std::string* warning = nullptr);
+  /// The same with fonts built beforehand (GuiFonts::Build), which the context takes over.
+  bool Init(SDL_Window* window, SDL_GLContext context, GuiFonts fonts, std::string* error, std::string* warning = nullptr);
   void Shutdown();
   bool Ready() const { return ready_; }
 
@@ -46,6 +68,7 @@ class GuiContext {
   bool dejavu_ = false;
   std::string fontPath_;
   std::vector<ImFont*> fonts_;  // parallel to FontSizes()
+  std::unique_ptr<ImFontAtlas> atlas_;  // shared with the ImGui context, which does not own it
 };
 
 // Where the DejaVu font is looked for, in order: the game's assets, then the system's font folder.
