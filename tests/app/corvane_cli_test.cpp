@@ -18,8 +18,8 @@ struct RunResult {
   std::string out;
 };
 
-RunResult run(const std::string& args) {
-  std::string cmd = std::string(CORVANE_BINARY) + " " + args + " 2>&1";
+RunResult run(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + std::string(CORVANE_BINARY) + " " + args + " 2>&1";
   RunResult r{0, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, "popen failed"};
@@ -178,18 +178,7 @@ TEST_F(Cli, OddDataEndsInOneLineOrAReportNeverInALibraryAbort) {
 TEST_F(Cli, AWindowedStartLoadsItsSceneWhileTheWindowOpens) {
   // The scene loads on another thread while the window opens: a scene that will not load still
   // ends the run with its one line and code 2, and one that loads plays as headless does.
-  const std::string window = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(CORVANE_BINARY);
-  auto runWindowed = [&](const std::string& args) {
-    std::string cmd = window + " " + args + " 2>&1";
-    RunResult r{0, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = p ? pclose(p) : -1;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  };
+  auto runWindowed = [](const std::string& args) { return run(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "); };
   RunResult bad = runWindowed("--seconds 1 " + data() + " --scene 99999999999999999999");
   EXPECT_EQ(bad.code, 2);
   EXPECT_EQ(bad.out.rfind("corvane: ", 0), 0u) << bad.out;
