@@ -104,6 +104,42 @@ TEST_F(SceneDraw, TheHighestEnabledCameraDrawsAndNoCameraMeansNoList) {
   EXPECT_EQ(camera_, nullptr);
 }
 
+TEST_F(SceneDraw, TheSkyLeftOutUnderTheTerrainChangesNoPixel) {
+  for (engine::GameObject* g : t_.world.objects()) g->SetActive(false);
+  t_.load(R"({"settings":{"sky":"sky_day"},"objects":[
+    {"name":"Cam","tag":"MainCamera","components":[{"type":"Camera","fields":{"fieldOfView":70}}]},
+    {"name":"Hills","transform":{"position":[-1000,-30,-1000]},"components":[{"type":"Terrain",
+     "fields":{"size":[2000,260,2000],"resolution":33,"seed":5,"roughness":0.6}}]}]})");
+  engine::GameObject* cam = nullptr;  // the new one
+  for (engine::GameObject* g : t_.world.objects())
+    if (g->name == "Cam") cam = g;
+  ASSERT_NE(cam, nullptr);
+  struct Pose {
+    engine::Vector3 position, euler;
+    float far;
+    bool covers;  // some of the sky is left out
+  };
+  const Pose poses[] = {
+      {{0, 300, 0}, {8, 0, 0}, 5000, true},         // the horizon ahead, level
+      {{120, 250, -300}, {25, 40, 20}, 5000, true},  // looking down, banked
+      {{0, 300, 0}, {-20, 200, -35}, 900, true},     // the view ends before the terrain's edge
+      {{0, 2000, 0}, {60, 0, 0}, 5000, true},        // high above it
+      {{3000, 300, 0}, {10, 0, 0}, 5000, false},     // beside the terrain: nothing is known
+  };
+  for (const Pose& p : poses) {
+    cam->transform().setPosition(p.position);
+    cam->transform().setEulerAngles(p.euler);
+    cam->GetComponent<engine::Camera>()->farClipPlane = p.far;
+    Frames(1);
+    ASSERT_NE(camera_, nullptr);
+    EXPECT_EQ(list_.sky.coveredBelow > -90, p.covers) << p.position.x << " " << p.euler.x;
+    const std::vector<uint8_t> skipped = ReadPixelsTopDown(kW, kH);
+    list_.sky.coveredBelow = -90;
+    renderer_.Render(list_, kW, kH);
+    EXPECT_EQ(ReadPixelsTopDown(kW, kH), skipped) << "pose at pitch " << p.euler.x;
+  }
+}
+
 TEST_F(SceneDraw, DrawingLeavesTheSimulationAsHeadlessRunsIt) {
   // The same scene, one world drawn every frame and one not: time, random draws and the log agree.
   testing_support::TestWorld plain{kW, kH};

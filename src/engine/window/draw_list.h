@@ -51,6 +51,9 @@ struct Sky {
   Color ground{0.35f, 0.36f, 0.34f, 1};  // below the horizon line
   bool sunDisc = true;
   float stars = 0;  // brightness of a star field over the sky (space); 0 draws none
+  // Elevation in degrees at and below which the opaque meshes (a terrain under the camera) are
+  // known to cover every pixel, so the sky is not drawn there; -90 when nothing is known.
+  float coveredBelow = -90;
 };
 
 struct MeshInstance {

@@ -327,7 +327,11 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
   glUniform1f(sky.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
   glUniform1f(sky.Uniform("u_stars"), s.stars);
   glBindVertexArray(skyVao_);
-  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+  // Only the rings above what the terrain is known to cover: the rest would fail the depth test
+  // pixel by pixel.
+  const size_t first = std::min(SkyDomeFirstIndexAbove(s.coveredBelow), static_cast<size_t>(skyIndexCount_));
+  glDrawElements(GL_TRIANGLES, skyIndexCount_ - static_cast<GLsizei>(first), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<void*>(first * sizeof(uint16_t)));
   ++stats_.drawCalls;
   if (s.sunDisc) {
     const Vec3 toSun = sd * -1.0f;

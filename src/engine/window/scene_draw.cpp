@@ -50,7 +50,7 @@ constexpr int kMaxTerrainSamples = 129;
 // fewer vertices a frame), for a few more draw calls.
 constexpr int kTerrainChunkCells = 8;
 
-std::vector<MeshData> TerrainMeshes(const engine::Terrain& t) {
+HeightField TerrainField(const engine::Terrain& t) {
   const int res = std::max(2, t.resolution);
   const bool hasHeights = t.heights.size() == static_cast<size_t>(res) * res;
   const int stride = (res - 1 + kMaxTerrainSamples - 2) / (kMaxTerrainSamples - 1);
@@ -64,6 +64,10 @@ std::vector<MeshData> TerrainMeshes(const engine::Terrain& t) {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i)
         f.heights[static_cast<size_t>(j) * n + i] = t.heights[static_cast<size_t>(j * stride) * res + i * stride] * t.size.y;
+  return f;
+}
+
+std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField& f) {
   TerrainStyle style;
   style.twoColors = true;
   style.lowColor = ToColor(t.lowColor);
@@ -123,7 +127,11 @@ engine::Camera* SceneDrawer::Build(engine::World& world, int fbw, int fbh, DrawL
   out.fog.end = cam->farClipPlane * 0.85f;
 
   AddLights(world, out);
-  AddTerrains(world, out);
+  // Terrain the camera looks down on hides the sky below some elevation. The near plane clips
+  // at `near` along the view axis, so up to near / cos(the widest view angle) from the eye.
+  const float tanY = std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * aspect;
+  AddTerrains(world, out, cam->nearClipPlane * std::sqrt(1 + tanX * tanX + tanY * tanY) * 1.01f,
+              cam->farClipPlane * 0.999f);
   AddRenderers(world, out);
   AddTrails(world, out);
   AddParticles(world, out);
@@ -152,7 +160,7 @@ void SceneDrawer::AddLights(engine::World& world, DrawList& out) {
   });
 }
 
-void SceneDrawer::AddTerrains(engine::World& world, DrawList& out) {
+void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearance, float reach) {
   for (auto& [key, e] : terrains_) e.seen = false;
   ForEachActive(world, [&](engine::GameObject& g) {
     for (engine::Terrain* t : g.GetComponents<engine::Terrain>()) {
@@ -165,14 +173,22 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out) {
       uint64_t sig = TerrainSignature(*t);
       if (e.chunks.empty() || sig != e.signature) {
         Release(e);
-        for (const MeshData& chunk : TerrainMeshes(*t))
+        e.field = TerrainField(*t);
+        e.lowest = *std::min_element(e.field.heights.begin(), e.field.heights.end());
+        const std::vector<MeshData> chunks = TerrainMeshes(*t, e.field);
+        for (const MeshData& chunk : chunks)
           if (MeshId id = renderer_.Upload(chunk)) e.chunks.push_back(id);
+        e.complete = e.chunks.size() == chunks.size();
         e.signature = sig;
       }
       e.seen = true;
       // Terrains do not turn: the grid's corner is the object's position.
-      const Mat4 model = Mat4::Translation(ToVec3(g.transform().position()));
+      const Vec3 corner = ToVec3(g.transform().position());
+      const Mat4 model = Mat4::Translation(corner);
       for (MeshId id : e.chunks) out.meshes.push_back({id, model, {1, 1, 1, 1}, 0});
+      if (e.complete)
+        out.sky.coveredBelow = std::max(out.sky.coveredBelow,
+                                        CoveredBelowDegrees(e.field, e.lowest, cameraPos_ - corner, clearance, reach));
     }
   });
   for (auto it = terrains_.begin(); it != terrains_.end();) {

@@ -15,6 +15,7 @@
 #include "engine/window/draw_list.h"
 #include "engine/window/particle_sim.h"
 #include "engine/window/renderer.h"
+#include "engine/window/terrain_mesh.h"
 
 namespace engine {
 class World;
@@ -42,7 +43,8 @@ class SceneDrawer {
   size_t ParticleCount() const;
 
  private:
-  void AddTerrains(engine::World& world, DrawList& out);
+  // clearance: how near the eye the near plane can clip; reach: how far the view reaches.
+  void AddTerrains(engine::World& world, DrawList& out, float clearance, float reach);
   void AddRenderers(engine::World& world, DrawList& out);
   void AddLights(engine::World& world, DrawList& out);
   void AddTrails(engine::World& world, DrawList& out);
@@ -51,6 +53,9 @@ class SceneDrawer {
   struct TerrainEntry {
     engine::Ref<engine::Terrain> ref;
     std::vector<MeshId> chunks;
+    HeightField field;  // what the chunks were built from, in the terrain's own frame
+    float lowest = 0;
+    bool complete = false;  // every chunk uploaded
     uint64_t signature = 0;
     bool seen = false;
   };

@@ -1,5 +1,6 @@
 #include "engine/window/sky_dome.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -36,6 +37,14 @@ SkyDome BuildSkyDome() {
       for (uint16_t i : {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)}) d.indices.push_back(i);
     }
   return d;
+}
+
+size_t SkyDomeFirstIndexAbove(float elevationDegrees) {
+  // Band b lies between rings b and b + 1; its points are no higher than ring b + 1 below the
+  // horizon (a flat face dips under the sphere between its corners).
+  int band = 0;
+  while (band + 1 < kRings && kRingDegrees[band + 1] <= std::min(elevationDegrees, 0.0f)) ++band;
+  return static_cast<size_t>(band) * kSegments * 6;
 }
 
 }  // namespace engine::window

@@ -3,6 +3,7 @@
 // out per vertex and interpolated matches one worked out per pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,5 +17,8 @@ struct SkyDome {
 };
 
 SkyDome BuildSkyDome();
+// The first index of the dome's triangles that reach above the given elevation (degrees): the
+// rings below it can be left out.
+size_t SkyDomeFirstIndexAbove(float elevationDegrees);
 
 }  // namespace engine::window

@@ -70,6 +70,37 @@ Color TerrainColor(float t, float up, Color low, Color high) {
   return c;
 }
 
+float CoveredBelowDegrees(const HeightField& f, float lowestHeight, Vec3 eye, float clearance, float reach) {
+  constexpr float kNothing = -90;
+  if (f.samplesX < 2 || f.samplesZ < 2 || f.heights.size() != static_cast<size_t>(f.samplesX) * f.samplesZ)
+    return kNothing;
+  const float ex = eye.x - f.origin.x, ez = eye.z - f.origin.z, ey = eye.y - f.origin.y;
+  const float sizeX = f.cellX * static_cast<float>(f.samplesX - 1), sizeZ = f.cellZ * static_cast<float>(f.samplesZ - 1);
+  // How far a ray can run level before it may leave the field, whatever its heading.
+  const float edge = std::min({ex, sizeX - ex, ez, sizeZ - ez});
+  if (!(edge > 0)) return kNothing;
+  // The surface over the cells that touch the square of `clearance` around the eye is no higher
+  // than their corners.
+  auto cells = [](float at, float cell, int samples, int& lo, int& hi) {
+    lo = std::clamp(static_cast<int>(std::floor(at / cell)), 0, samples - 1);
+    hi = std::clamp(static_cast<int>(std::ceil(at / cell)), 0, samples - 1);
+  };
+  int x0, x1, z0, z1, unused;
+  cells(ex - clearance, f.cellX, f.samplesX, x0, unused);
+  cells(ex + clearance, f.cellX, f.samplesX, unused, x1);
+  cells(ez - clearance, f.cellZ, f.samplesZ, z0, unused);
+  cells(ez + clearance, f.cellZ, f.samplesZ, unused, z1);
+  float highest = -1e30f;
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) highest = std::max(highest, f.At(x, z));
+  if (!(ey - clearance > highest)) return kNothing;
+  const float drop = ey - lowestHeight;
+  if (!(reach > drop)) return kNothing;
+  // Within the field's edge and within reach along the ray itself.
+  const float run = std::min(edge, std::sqrt(reach * reach - drop * drop));
+  return -std::atan2(drop, run) * (180.0f / 3.14159265358979f);
+}
+
 namespace {
 
 // The cells [x0, x1) x [z0, z1) of a field as one mesh; colours map heights lo..hi.

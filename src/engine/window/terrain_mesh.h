@@ -47,6 +47,13 @@ MeshData BuildTerrainMesh(const HeightField& field, const TerrainStyle& style = 
 // chunks outside the view (software GL pays for every triangle it sets up, seen or not).
 std::vector<MeshData> BuildTerrainChunks(const HeightField& field, const TerrainStyle& style = {}, int cellsPerChunk = 16);
 
+// The elevation in degrees (negative: below the horizon) at and below which every ray from `eye`,
+// in the field's own frame, meets the surface within `reach` metres. That holds when the eye is
+// over the field and more than `clearance` above every point near it (so a near clipping plane
+// opens no hole): a ray that sinks to the field's lowest height before leaving it must cross the
+// surface on the way. -90 when it does not hold.
+float CoveredBelowDegrees(const HeightField& field, float lowestHeight, Vec3 eye, float clearance, float reach);
+
 // The built-in ramp: t in [0, 1] from lowest to highest, up = the face normal's y.
 Color TerrainColor(float t, float up);
 // The two-colour blend: low to high, steep faces shaded toward bare rock.
