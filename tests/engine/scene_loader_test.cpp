@@ -38,6 +38,19 @@ class Holder : public Behaviour {
 };
 CORVANE_COMPONENT(Holder)
 
+class AssetHolder : public Behaviour {
+ public:
+  static void Reflect(Fields<AssetHolder>& f) {
+    f.Field("Icon", &AssetHolder::Icon);
+    f.Field("Frames", &AssetHolder::Frames);
+    f.Field("Sound", &AssetHolder::Sound);
+  }
+  Texture Icon;
+  std::vector<Texture> Frames;
+  AudioClip Sound;
+};
+CORVANE_COMPONENT(AssetHolder)
+
 struct AssetDir {
   std::filesystem::path root;
   AssetDir() {
@@ -192,4 +205,21 @@ TEST(SceneLoader, SettingsSetGravityStepAndSky) {
   t.loadScene("sandbox");  // a full load starts again from the default look
   EXPECT_EQ(RenderSettings::skybox().name, "sky_default");
   EXPECT_TRUE(RenderSettings::fog());
+}
+
+TEST(SceneLoader, NamesTheTexturesAndClipsItReadsOnceEach) {
+  // The window layer makes these ahead of their first use.
+  NamedAssets::take();
+  TestWorld t;
+  t.load(R"({"objects":[
+    {"name":"A","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Sound":"sl_boom"}}]},
+    {"name":"B","components":[{"type":"AssetHolder","fields":{"Frames":["sl_f1","sl_icon",null],"Icon":"sl_f1","Sound":"sl_boom"}}]}]})");
+  NamedAssets first = NamedAssets::take();
+  EXPECT_EQ(first.textures, (std::vector<std::string>{"sl_icon", "sl_f1"}));
+  EXPECT_EQ(first.clips, (std::vector<std::string>{"sl_boom"}));
+  TestWorld again;
+  again.load(R"({"objects":[{"name":"C","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Sound":"sl_hum"}}]}]})");
+  NamedAssets second = NamedAssets::take();
+  EXPECT_TRUE(second.textures.empty());
+  EXPECT_EQ(second.clips, (std::vector<std::string>{"sl_hum"}));
 }

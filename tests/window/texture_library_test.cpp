@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/window/sound_library.h"
 #include "engine/window/texture_library.h"
 
 namespace engine::window {
@@ -37,6 +40,33 @@ TEST(TextureLibrary, KnownPixels) {
   EXPECT_TRUE(FindImage("height_ladder")->repeat);
   EXPECT_FALSE(cross->repeat);
   EXPECT_EQ(FindImage("nothing"), nullptr);
+}
+
+TEST(TextureLibrary, PicturesAndClipsAreMadeOnceWhicheverThreadsAsk) {
+  // A start-up thread paints ahead of the first frame while the frame itself may ask: every
+  // thread gets the one picture, with the pixels a single painting gives.
+  const auto& table = TextureTable();
+  std::vector<std::vector<const Image*>> images(4, std::vector<const Image*>(table.size()));
+  std::vector<std::vector<const SoundClip*>> clips(4, std::vector<const SoundClip*>(SoundTable().size()));
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < images.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (size_t k = 0; k < table.size(); ++k) {
+        size_t j = (k + t * table.size() / 4) % table.size();  // each thread in its own order
+        size_t i = t % 2 ? table.size() - 1 - j : j;
+        images[t][i] = FindImage(table[i].name);
+      }
+      for (size_t i = 0; i < SoundTable().size(); ++i) clips[t][i] = FindSound(SoundTable()[(i + t) % SoundTable().size()].name);
+    });
+  for (auto& th : threads) th.join();
+  for (size_t t = 1; t < images.size(); ++t) EXPECT_EQ(images[t], images[0]);
+  for (size_t t = 1; t < clips.size(); ++t)
+    for (size_t i = 0; i < SoundTable().size(); ++i)
+      EXPECT_EQ(clips[t][i], FindSound(SoundTable()[(i + t) % SoundTable().size()].name));
+  for (size_t i = 0; i < table.size(); ++i) {
+    Image fresh = table[i].generate();
+    EXPECT_EQ(images[0][i]->rgba, fresh.rgba) << table[i].name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/core/Assets.h"
 
+#include <mutex>
+#include <utility>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -42,5 +45,38 @@ float AudioClip::length() const {
 }
 void AudioClip::setLength(const std::string& name, float s) { clipLengths()[name] = s; }
 void AudioClip::setLengthSource(LengthSource source) { g_lengthSource = source; }
+
+namespace {
+// Every name ever noted stays in `seen`, so each is reported once however often scenes load.
+struct NamedRecord {
+  std::mutex mutex;
+  std::unordered_set<std::string> seenTextures, seenClips;
+  NamedAssets pending;
+};
+NamedRecord& namedRecord() {
+  static NamedRecord r;
+  return r;
+}
+}  // namespace
+
+void NamedAssets::noteTexture(const std::string& name) {
+  NamedRecord& r = namedRecord();
+  std::lock_guard lock(r.mutex);
+  if (name.empty() || r.seenTextures.count(name)) return;
+  r.seenTextures.insert(name);
+  r.pending.textures.push_back(name);
+}
+void NamedAssets::noteClip(const std::string& name) {
+  NamedRecord& r = namedRecord();
+  std::lock_guard lock(r.mutex);
+  if (name.empty() || r.seenClips.count(name)) return;
+  r.seenClips.insert(name);
+  r.pending.clips.push_back(name);
+}
+NamedAssets NamedAssets::take() {
+  NamedRecord& r = namedRecord();
+  std::lock_guard lock(r.mutex);
+  return std::exchange(r.pending, {});
+}
 
 }  // namespace engine

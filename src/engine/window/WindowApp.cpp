@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/window/asset_prepaint.h"
 #include "engine/window/audio_bridge.h"
 #include "engine/window/audio_mixer.h"
 #include "engine/window/browser_frame.h"
@@ -88,6 +90,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   // this thread touches neither the world nor ImGui.
   std::string loadError;
   GuiFonts fonts;
+  std::optional<AssetPrepaint> prepaint;
   StartWorker startWork([&] {
     if (hooks.load) {
       try {
@@ -96,6 +99,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
         loadError = e.what();
       }
     }
+    prepaint.emplace(NamedAssets::take());  // beside the fonts, on a thread of its own
     fonts = GuiFonts::Build();
   });
   // A scene that will not load is the first thing to report, as when it loads before the window.

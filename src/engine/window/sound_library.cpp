@@ -1,11 +1,11 @@
 #include "engine/window/sound_library.h"
 
+#include "engine/window/made_once.h"
 #include "engine/window/sound_music.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -208,16 +208,8 @@ const std::vector<SoundEntry>& SoundTable() {
 }
 
 const SoundClip* FindSound(std::string_view name) {
-  static std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second.get();
-  for (const SoundEntry& e : SoundTable())
-    if (e.name == name) {
-      auto& slot = cache[std::string(name)];
-      slot = std::make_unique<SoundClip>(ToClip(e.generate()));
-      return slot.get();
-    }
-  return nullptr;
+  static MadeOnce<SoundClip> clips(SoundTable());
+  return clips.Get(name, [](size_t i) { return ToClip(SoundTable()[i].generate()); });
 }
 
 }  // namespace engine::window

@@ -1,12 +1,12 @@
 #include "engine/window/texture_library.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/window/hud_textures.h"
 #include "engine/window/image_canvas.h"
+#include "engine/window/made_once.h"
 #include "engine/window/textures_ads.h"
 
 namespace engine::window {
@@ -206,16 +206,8 @@ const std::vector<TextureEntry>& TextureTable() {
 }
 
 const Image* FindImage(std::string_view name) {
-  static std::map<std::string, std::unique_ptr<Image>, std::less<>> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second.get();
-  for (const TextureEntry& e : TextureTable())
-    if (e.name == name) {
-      auto& slot = cache[std::string(name)];
-      slot = std::make_unique<Image>(e.generate());
-      return slot.get();
-    }
-  return nullptr;
+  static MadeOnce<Image> images(TextureTable());
+  return images.Get(name, [](size_t i) { return TextureTable()[i].generate(); });
 }
 
 }  // namespace engine::window
