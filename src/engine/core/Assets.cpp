@@ -57,22 +57,18 @@ NamedRecord& namedRecord() {
   static NamedRecord r;
   return r;
 }
+void noteNamed(const std::string& name, bool texture) {
+  NamedRecord& r = namedRecord();
+  std::lock_guard lock(r.mutex);
+  auto& seen = texture ? r.seenTextures : r.seenClips;
+  if (name.empty() || seen.count(name)) return;
+  seen.insert(name);
+  (texture ? r.pending.textures : r.pending.clips).push_back(name);
+}
 }  // namespace
 
-void NamedAssets::noteTexture(const std::string& name) {
-  NamedRecord& r = namedRecord();
-  std::lock_guard lock(r.mutex);
-  if (name.empty() || r.seenTextures.count(name)) return;
-  r.seenTextures.insert(name);
-  r.pending.textures.push_back(name);
-}
-void NamedAssets::noteClip(const std::string& name) {
-  NamedRecord& r = namedRecord();
-  std::lock_guard lock(r.mutex);
-  if (name.empty() || r.seenClips.count(name)) return;
-  r.seenClips.insert(name);
-  r.pending.clips.push_back(name);
-}
+void NamedAssets::noteTexture(const std::string& name) { noteNamed(name, true); }
+void NamedAssets::noteClip(const std::string& name) { noteNamed(name, false); }
 NamedAssets NamedAssets::take() {
   NamedRecord& r = namedRecord();
   std::lock_guard lock(r.mutex);
