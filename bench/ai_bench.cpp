@@ -3,8 +3,13 @@
 // with the pool manager recycling their rounds as in a level.
 // BM_AIPilotLogic isolates the pilots' own frame tick: same pilots, aircraft without bodies, no
 // scenery, so what remains is the state machine, registry requests and the probe ray casts.
+// BM_AIPilotsBattlesFrame holds the crowding still: in BM_AIPilotsFrame every pilot chases the one
+// player, so more jets also means more neighbours for each. Here the jets fight in separate battles
+// of at most 100, each around its own centre and target, far apart, so a larger N only adds
+// battles and the cost per pilot shows how the engine scales with the number of jets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,11 +50,46 @@ std::string pilotsScene(int n, bool fullJets) {
   return s + "]}";
 }
 
-void run(benchmark::State& state, bool fullJets) {
+constexpr int kBattleSize = 100;
+constexpr float kBattleSpacing = 6000.0f;  // beyond the leash (1500) and the probes (350) of two battles
+
+/// N jets in battles of up to kBattleSize on the same grid as pilotsScene, battle k around its own
+/// centre and target (tag "Target<k>"), the battles in a row kBattleSpacing apart.
+std::string battlesScene(int n) {
+  std::string s = R"({"settings": {"gravity": [0, -9.81, 0]}, "objects": [
+    {"name": "PoolManager", "prefab": "PoolManager"},
+    {"name": "AIManager", "prefab": "AIManager"})";
+  const int battles = (n + kBattleSize - 1) / kBattleSize;
+  for (int k = 0; k < battles; ++k) {
+    const std::string id = std::to_string(k);
+    const float cx = static_cast<float>(k) * kBattleSpacing;
+    s += R"(, {"name": "BattleCenter)" + id + R"(", "prefab": "BattleCenter", "transform": {"position": )" +
+         vec(cx, 300, 0) + R"(}}, {"name": "Target)" + id + R"(", "tag": "Target)" + id +
+         R"(", "transform": {"position": )" + vec(cx, 500, 0) + R"(},
+         "components": [{"type": "Rigidbody", "fields": {"useGravity": false, "isKinematic": true}},
+                        {"type": "SphereCollider", "fields": {"radius": 3}}]})";
+    const int size = std::min(kBattleSize, n - k * kBattleSize);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(size))));
+    for (int i = 0; i < size; ++i) {
+      float x = cx + (static_cast<float>(i % side) - side / 2.0f) * 80.0f;
+      float z = (static_cast<float>(i / side) - side / 2.0f) * 80.0f;
+      float y = 300.0f + static_cast<float>(i % 5) * 100.0f;
+      s += R"(, {"name": "Jet)" + id + "_" + std::to_string(i) + R"(", "tag": "Enemy", "prefab": "EnemyJet",
+           "transform": {"position": )" + vec(x, y, z) + R"(, "euler": [0, )" + std::to_string((i * 37) % 360) +
+           R"(, 0]}, "components": [
+             {"type": "WeaponController", "fields": {"TargetTag": ["Target)" + id + R"("]}},
+             {"type": "AIController", "fields": {"TargetTag": ["Target)" + id + R"("], "CenterOfBattle": "BattleCenter)" +
+           id + R"("}}]})";
+    }
+  }
+  return s + "]}";
+}
+
+void run(benchmark::State& state, bool fullJets, bool battles = false) {
   const int n = static_cast<int>(state.range(0));
   engine::World world;
   world.log.setEcho(false);
-  world.scenes().loadFromText(pilotsScene(n, fullJets), "ai_bench.json");
+  world.scenes().loadFromText(battles ? battlesScene(n) : pilotsScene(n, fullJets), "ai_bench.json");
   for (int i = 0; i < 120; ++i) world.frame(1.0 / 60.0);  // past the first requests and starts
   for (auto _ : state) world.frame(1.0 / 60.0);
   // Jets can be lost to collisions and stray rounds: report how many were still flying.
@@ -70,11 +110,13 @@ void run(benchmark::State& state, bool fullJets) {
 
 void BM_AIPilotsFrame(benchmark::State& state) { run(state, true); }
 void BM_AIPilotLogic(benchmark::State& state) { run(state, false); }
+void BM_AIPilotsBattlesFrame(benchmark::State& state) { run(state, true, true); }
 
 }  // namespace
 
 // A fixed 10 s of game time per run, so every size is measured over the same stretch of the fight.
 BENCHMARK(BM_AIPilotsFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AIPilotLogic)->Arg(10)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AIPilotsBattlesFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
