@@ -33,7 +33,10 @@ const T* as(const Collider& c) {
 ShapeKey PhysicsImpl::shapeKey(const Collider& c) const {
   ShapeKey k;
   k.v[11] = c.isTrigger ? 1.0f : 0.0f;
-  if (auto* tc = as<TerrainCollider>(c)) {
+  // The common colliders are known not to be heightfields without a search of the class tree.
+  const std::type_info& type = typeid(c);
+  const bool plain = type == typeid(BoxCollider) || type == typeid(SphereCollider) || type == typeid(CapsuleCollider);
+  if (const TerrainCollider* tc = plain ? nullptr : as<TerrainCollider>(c)) {
     // Heightfields ignore scale and centre; what matters is the grid.
     const Terrain* t = tc->GetComponent<Terrain>();
     k.source = t;
