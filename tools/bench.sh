@@ -175,10 +175,10 @@ fmt() { printf "%.${2:-1}f" "$1"; }
 echo "bench: benchmarks (work files in $work)" >&2
 bench_json() { "$BUILD/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$RUNS" \
   --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null; }
-bench_json ai_bench 'BM_AIPilotsFrame/(100|1000)/' >"$work/ai.json"
+bench_json ai_bench 'BM_AIPilots(Battles)?Frame/(100|1000)/' >"$work/ai.json"
 bench_json weapons_bench 'BM_CannonFireTick/(10|100)$' >"$work/weapons.json"
 "$BUILD/bench/alloc_bench" --benchmark_format=json >"$work/alloc.json" 2>/dev/null
-read -r jets100 jets1000 cannon10 cannon100 allocFrame allocShot < <(python3 - "$work" <<'EOF'
+read -r jets100 jets1000 battles100 battles1000 cannon10 cannon100 allocFrame allocShot < <(python3 - "$work" <<'EOF'
 import json, sys
 w = sys.argv[1]
 def med(f, name):
@@ -188,11 +188,14 @@ def med(f, name):
     return float("nan")
 alloc = {b["name"].split("/")[0]: b for b in json.load(open(f"{w}/alloc.json"))["benchmarks"]}
 print(med("ai.json", "BM_AIPilotsFrame/100/"), med("ai.json", "BM_AIPilotsFrame/1000/"),
+      med("ai.json", "BM_AIPilotsBattlesFrame/100/"), med("ai.json", "BM_AIPilotsBattlesFrame/1000/"),
       med("weapons.json", "BM_CannonFireTick/10"), med("weapons.json", "BM_CannonFireTick/100"),
       alloc["BM_SteadyFlightAllocations"]["allocs_per_frame"], alloc["BM_WarmShotAllocations"]["allocs_per_shot"])
 EOF
 )
 growth=$(python3 -c "print((float('$jets1000') / 1000) / (float('$jets100') / 100))")
+# The same jets in separate battles of 100: more jets, not more neighbours for each (a second view).
+battlesGrowth=$(python3 -c "print((float('$battles1000') / 1000) / (float('$battles100') / 100))")
 
 gl2=$(col gl2 1); glD=$(col glD 1); glDcores=$(col glD 2); glRss=$(col glD 3)
 {
@@ -212,6 +215,7 @@ gl2=$(col gl2 1); glD=$(col glD 1); glDcores=$(col glD 2); glRss=$(col glD 3)
   echo "| peak RSS, windowed (range) / headless (MB) | $(fmt "$(col rangeproc 2)" 0) / $(fmt "$(col headless 1)" 0) | $(fmt "$glRss" 0) / — | ≤ 100 / ≤ 25 |"
   echo "| allocations: per frame in steady flight / per warm shot | $(fmt "$allocFrame" 2) / $(fmt "$allocShot" 2) | — | 0 / 0 |"
   echo "| 1000 enemy jets: ms a frame; growth 100 → 1000 vs linear | $(fmt "$jets1000" 2); × $(fmt "$growth" 2) | — | ≤ 8; ≤ 1.1 |"
+  echo "| the same in ten separate battles of 100 (neighbours per jet as at 100): ms; growth | $(fmt "$battles1000" 2); × $(fmt "$battlesGrowth" 2) | — | |"
   echo "| 100 aircraft firing cannon: ms a physics tick (10: $(fmt "$cannon10" 2)) | $(fmt "$cannon100" 2) | — | ≤ 4 |"
 } >"$OUT"
 cat "$OUT"
