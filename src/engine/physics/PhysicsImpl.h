@@ -263,10 +263,16 @@ struct PhysicsImpl {
   /// The ray tree, brought up to date.
   RayTree& rays();
   /// After game code moved `o` between steps. Bodies that are moved and then cast rays in turn,
-  /// every physics tick, must not rebuild the tree each time.
+  /// every physics tick, must not rebuild the tree each time: their boxes grow in place, at the next
+  /// ray. A jet's flight model turns it just before each step, which refits every box anyway, so
+  /// most of these moves never need to touch the tree.
   void movedBetweenSteps(const btCollisionObject& o) {
-    if (!raysStale && !raysMoved && seenByRays(o) && !rayTree.moved(o)) raysStale = true;
+    if (!raysStale && !raysMoved && seenByRays(o) && (raysToGrow.empty() || raysToGrow.back() != &o))
+      raysToGrow.push_back(&o);
   }
+  /// The bodies moved since the tree was last brought up to date (the world drops them from the
+  /// tree's view through `raysStale` before they could go away).
+  std::vector<const btCollisionObject*> raysToGrow;
 
   /// Bodies with `boxBehind` set. A jet's flight model turns it twice a tick and the step moves it
   /// again: updating the broadphase at each turn cost two tree updates a tick for nothing.

@@ -317,6 +317,13 @@ RaycastHit makeHit(const PhysicsImpl& I, const RayCollector::Hit& h, Vector3 ori
 
 RayTree& PhysicsImpl::rays() {
   constexpr int kRefitsPerBuild = 8;
+  if (!raysStale && !raysMoved)
+    for (const btCollisionObject* o : raysToGrow)
+      if (!rayTree.moved(*o)) {
+        raysStale = true;  // not in the tree: built anew below
+        break;
+      }
+  raysToGrow.clear();
   if (!raysStale && raysMoved && ++rayRefits < kRefitsPerBuild) {
     rayTree.refit(RayTree::shapeBox);
   } else if (raysStale || raysMoved) {
