@@ -69,7 +69,7 @@ options:
   --unpaced               window mode: render as fast as possible (benchmarks)
   --raster-threads N|all  window mode, software GL (Mesa llvmpipe) only: draw with N threads, or
                           'all' for the driver's own count (one a core). Default: one for every
-                          640x480 of the window when paced, the driver's count with --unpaced;
+                          640x360 of the window when paced, the driver's count with --unpaced;
                           LP_NUM_THREADS, when set, replaces the default
   --assets DIR            the asset folder (default: the source tree's assets/)
   --ads K=V,...           ad network settings for this run: fill, latency, load_fail,

@@ -23,8 +23,8 @@ TEST(RasterThreads, PacedWindowsAskForWhatTheirPixelsNeed) {
     int w, h, cores, threads;
   };
   const Case cases[] = {
-      {"720p, paced", paced, 1280, 720, 15, 3},
-      {"1080p, paced", paced, 1920, 1080, 15, 7},
+      {"720p, paced", paced, 1280, 720, 15, 4},
+      {"1080p, paced", paced, 1920, 1080, 15, 9},
       {"a small window still draws", paced, 320, 200, 15, 1},
       {"no more than the cores", paced, 3840, 2160, 4, 4},
       {"a broken core count", paced, 1280, 720, 0, 1},

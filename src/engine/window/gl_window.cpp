@@ -11,7 +11,7 @@ namespace engine::window {
 
 namespace {
 
-constexpr long long kPixelsPerRasterThread = 640 * 480;
+constexpr long long kPixelsPerRasterThread = 640 * 360;
 constexpr const char* kRasterThreadsVariable = "LP_NUM_THREADS";
 
 // Sets an environment variable while the GL driver reads it, then puts back what was there, so

@@ -39,9 +39,9 @@ struct WindowOptions {
 };
 
 /// The raster threads to ask of a software GL driver for these options, or 0 to leave the count to
-/// the driver. A paced window gets one thread for every 640x480 of its pixels (at least one, at
-/// most one a core): enough to draw at the display's rate with room to spare, where the driver's own
-/// count, a thread a core, spends more CPU time handing each frame around than drawing it.
+/// the driver. A paced window gets one thread for every 640x360 of its pixels (at least one, at
+/// most one a core): enough to draw at the display's rate with room to spare. The driver's own
+/// count, a thread a core, costs a third more CPU time for the same frames (hand-offs, cold caches).
 int RasterThreadsFor(const WindowOptions& options, int width, int height, int cores);
 
 class GlWindow {
