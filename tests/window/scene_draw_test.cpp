@@ -6,7 +6,6 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Terrain.h"
 #include "engine/window/gl_window.h"
 #include "engine/window/renderer.h"
 #include "engine/window/scene_draw.h"
@@ -153,41 +152,6 @@ TEST_F(SceneDraw, DrawingLeavesTheSimulationAsHeadlessRunsIt) {
   EXPECT_EQ(t_.world.log.total(), plain.world.log.total());
   EXPECT_EQ(t_.world.random.range(0, 1000000), plain.world.random.range(0, 1000000));
   EXPECT_EQ(t_.world.objectsCreated(), plain.world.objectsCreated());
-}
-
-}  // namespace
-}  // namespace engine::window
-
-namespace engine::window {
-namespace {
-
-TEST_F(SceneDraw, TerrainsPreparedAheadDrawAsTerrainsBuiltInTheFrame) {
-  // Made before the first frame on another thread; a terrain changed since is built anew.
-  for (engine::GameObject* g : t_.world.objects()) g->SetActive(false);
-  t_.load(R"({"settings":{"sky":"sky_day"},"objects":[
-    {"name":"Cam","tag":"MainCamera","transform":{"position":[0,300,0],"euler":[25,40,0]},
-     "components":[{"type":"Camera","fields":{"fieldOfView":70}}]},
-    {"name":"Hills","transform":{"position":[-1000,-30,-1000]},"components":[{"type":"Terrain",
-     "fields":{"size":[2000,260,2000],"resolution":33,"seed":5,"roughness":0.6}}]}]})");
-  engine::Terrain* hills = nullptr;
-  for (engine::GameObject* g : t_.world.objects())
-    if (g->name == "Hills") hills = g->GetComponent<engine::Terrain>();
-  ASSERT_NE(hills, nullptr);
-  auto pixels = [&](bool prepared, bool changeFirst) {
-    SceneDrawer drawer(renderer_);
-    if (prepared) drawer.Adopt(SceneDrawer::Prepare(t_.world));
-    hills->lowColor = changeFirst ? engine::Color{0.8f, 0.1f, 0.1f, 1} : engine::Color{0.2f, 0.5f, 0.2f, 1};
-    engine::Camera* cam = drawer.Build(t_.world, kW, kH, list_);
-    EXPECT_NE(cam, nullptr);
-    renderer_.Render(list_, kW, kH);
-    return ReadPixelsTopDown(kW, kH);
-  };
-  pixels(false, false);  // the colour the preparations below start from
-  EXPECT_EQ(pixels(true, false), pixels(false, false));
-  const std::vector<uint8_t> changed = pixels(false, true);
-  pixels(false, false);
-  EXPECT_EQ(pixels(true, true), changed);
-  EXPECT_NE(changed, pixels(false, false));
 }
 
 }  // namespace

@@ -91,7 +91,6 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   std::string loadError;
   GuiFonts fonts;
   std::optional<AssetPrepaint> prepaint;
-  PreparedTerrains terrains;
   StartWorker startWork([&] {
     if (hooks.load) {
       try {
@@ -100,8 +99,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
         loadError = e.what();
       }
     }
-    prepaint.emplace(NamedAssets::take());  // beside the rest, on a thread of its own
-    if (loadError.empty()) terrains = SceneDrawer::Prepare(world);
+    prepaint.emplace(NamedAssets::take());  // beside the fonts, on a thread of its own
     fonts = GuiFonts::Build();
   });
   // A scene that will not load is the first thing to report, as when it loads before the window.
@@ -149,7 +147,6 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   browser::Attach(world);
 
   SceneDrawer scene(renderer);
-  scene.Adopt(std::move(terrains));
   GuiPainter painter(gui, textures);
   DrawList list;
 

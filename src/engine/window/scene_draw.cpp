@@ -81,19 +81,6 @@ std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField&
 
 SceneDrawer::~SceneDrawer() { Clear(); }
 
-PreparedTerrains SceneDrawer::Prepare(engine::World& world) {
-  PreparedTerrains out;
-  ForEachActive(world, [&](engine::GameObject& g) {
-    for (engine::Terrain* t : g.GetComponents<engine::Terrain>()) {
-      PreparedTerrain& p = out[t];
-      p.signature = TerrainSignature(*t);
-      p.field = TerrainField(*t);
-      p.chunks = TerrainMeshes(*t, p.field);
-    }
-  });
-  return out;
-}
-
 void SceneDrawer::Release(TerrainEntry& e) {
   for (MeshId id : e.chunks) renderer_.Release(id);
   e.chunks.clear();
@@ -102,7 +89,6 @@ void SceneDrawer::Release(TerrainEntry& e) {
 void SceneDrawer::Clear() {
   for (auto& [key, e] : terrains_) Release(e);
   terrains_.clear();
-  prepared_.clear();
   particles_.clear();
   trails_.clear();
 }
@@ -187,16 +173,9 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearan
       uint64_t sig = TerrainSignature(*t);
       if (e.chunks.empty() || sig != e.signature) {
         Release(e);
-        std::vector<MeshData> chunks;
-        auto pre = prepared_.find(t);
-        if (pre != prepared_.end() && pre->second.signature == sig) {
-          e.field = std::move(pre->second.field);
-          chunks = std::move(pre->second.chunks);
-        } else {
-          e.field = TerrainField(*t);
-          chunks = TerrainMeshes(*t, e.field);
-        }
+        e.field = TerrainField(*t);
         e.lowest = *std::min_element(e.field.heights.begin(), e.field.heights.end());
+        const std::vector<MeshData> chunks = TerrainMeshes(*t, e.field);
         for (const MeshData& chunk : chunks)
           if (MeshId id = renderer_.Upload(chunk)) e.chunks.push_back(id);
         e.complete = e.chunks.size() == chunks.size();
@@ -212,7 +191,6 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearan
                                         CoveredBelowDegrees(e.field, e.lowest, cameraPos_ - corner, clearance, reach));
     }
   });
-  prepared_.clear();
   for (auto it = terrains_.begin(); it != terrains_.end();) {
     if (!it->second.ref) {
       Release(it->second);

@@ -27,15 +27,6 @@ class TrailRenderer;
 
 namespace engine::window {
 
-/// The part of drawing a scene's terrains that needs no GL (height fields and chunk meshes), made
-/// ahead of the first frame by SceneDrawer::Prepare, on any thread that may read the world.
-struct PreparedTerrain {
-  uint64_t signature = 0;
-  HeightField field;
-  std::vector<MeshData> chunks;
-};
-using PreparedTerrains = std::unordered_map<const void*, PreparedTerrain>;
-
 class SceneDrawer {
  public:
   explicit SceneDrawer(Renderer& renderer) : renderer_(renderer) {}
@@ -48,10 +39,6 @@ class SceneDrawer {
   engine::Camera* Build(engine::World& world, int framebufferWidth, int framebufferHeight, DrawList& out);
   // Releases the GPU meshes of terrains (scene change, shutdown).
   void Clear();
-
-  static PreparedTerrains Prepare(engine::World& world);
-  // The next Build uploads these instead of building them, where the terrain is still as prepared.
-  void Adopt(PreparedTerrains prepared) { prepared_ = std::move(prepared); }
 
   size_t ParticleCount() const;
 
@@ -86,7 +73,6 @@ class SceneDrawer {
 
   Renderer& renderer_;
   std::unordered_map<const void*, TerrainEntry> terrains_;
-  PreparedTerrains prepared_;  // until the next Build
   std::unordered_map<const void*, ParticleEntry> particles_;
   std::unordered_map<const void*, TrailEntry> trails_;
   std::unordered_set<std::string> unknownMeshes_;  // reported once each, on stderr
