@@ -207,19 +207,15 @@ TEST(SceneLoader, SettingsSetGravityStepAndSky) {
   EXPECT_TRUE(RenderSettings::fog());
 }
 
-TEST(SceneLoader, NamesTheTexturesAndClipsItReadsOnceEach) {
-  // The window layer makes these ahead of their first use.
-  NamedAssets::take();
+TEST(SceneLoader, NamesTheTexturesItReadsOnceEach) {
+  // The window layer paints these ahead of their first use.
+  NamedTextures::take();
   TestWorld t;
   t.load(R"({"objects":[
     {"name":"A","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Sound":"sl_boom"}}]},
-    {"name":"B","components":[{"type":"AssetHolder","fields":{"Frames":["sl_f1","sl_icon",null],"Icon":"sl_f1","Sound":"sl_boom"}}]}]})");
-  NamedAssets first = NamedAssets::take();
-  EXPECT_EQ(first.textures, (std::vector<std::string>{"sl_icon", "sl_f1"}));
-  EXPECT_EQ(first.clips, (std::vector<std::string>{"sl_boom"}));
+    {"name":"B","components":[{"type":"AssetHolder","fields":{"Frames":["sl_f1","sl_icon",null],"Icon":"sl_f1"}}]}]})");
+  EXPECT_EQ(NamedTextures::take(), (std::vector<std::string>{"sl_icon", "sl_f1"}));
   TestWorld again;
-  again.load(R"({"objects":[{"name":"C","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Sound":"sl_hum"}}]}]})");
-  NamedAssets second = NamedAssets::take();
-  EXPECT_TRUE(second.textures.empty());
-  EXPECT_EQ(second.clips, (std::vector<std::string>{"sl_hum"}));
+  again.load(R"({"objects":[{"name":"C","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Frames":["sl_f2"]}}]}]})");
+  EXPECT_EQ(NamedTextures::take(), (std::vector<std::string>{"sl_f2"}));
 }

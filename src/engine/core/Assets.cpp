@@ -50,26 +50,23 @@ namespace {
 // Every name ever noted stays in `seen`, so each is reported once however often scenes load.
 struct NamedRecord {
   std::mutex mutex;
-  std::unordered_set<std::string> seenTextures, seenClips;
-  NamedAssets pending;
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> pending;
 };
 NamedRecord& namedRecord() {
   static NamedRecord r;
   return r;
 }
-void noteNamed(const std::string& name, bool texture) {
-  NamedRecord& r = namedRecord();
-  std::lock_guard lock(r.mutex);
-  auto& seen = texture ? r.seenTextures : r.seenClips;
-  if (name.empty() || seen.count(name)) return;
-  seen.insert(name);
-  (texture ? r.pending.textures : r.pending.clips).push_back(name);
-}
 }  // namespace
 
-void NamedAssets::noteTexture(const std::string& name) { noteNamed(name, true); }
-void NamedAssets::noteClip(const std::string& name) { noteNamed(name, false); }
-NamedAssets NamedAssets::take() {
+void NamedTextures::note(const std::string& name) {
+  NamedRecord& r = namedRecord();
+  std::lock_guard lock(r.mutex);
+  if (name.empty() || r.seen.count(name)) return;
+  r.seen.insert(name);
+  r.pending.push_back(name);
+}
+std::vector<std::string> NamedTextures::take() {
   NamedRecord& r = namedRecord();
   std::lock_guard lock(r.mutex);
   return std::exchange(r.pending, {});

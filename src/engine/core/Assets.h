@@ -44,15 +44,13 @@ struct Material {
 /// A sprite for retained UI images: a texture name.
 using Sprite = Texture;
 
-/// The texture and clip names that scene data has named, each once, in the order first read:
-/// the window layer makes those ahead of their first use. Reading a scene records them (from
-/// whichever thread loads it).
-struct NamedAssets {
-  std::vector<std::string> textures, clips;
-  static void noteTexture(const std::string& name);
-  static void noteClip(const std::string& name);
+/// The texture names that scene data has named, each once, in the order first read: the window
+/// layer paints those ahead of their first use. Reading a scene records them (from whichever
+/// thread loads it).
+struct NamedTextures {
+  static void note(const std::string& name);
   /// Everything named since the last call.
-  static NamedAssets take();
+  static std::vector<std::string> take();
 };
 
 }  // namespace engine

@@ -179,12 +179,11 @@ void read(const json& j, Rect& v) { floats(j, &v.x, 4, "[x, y, width, height]");
 void read(const json& j, Texture& v) {
   if (j.is_null()) { v = {}; return; }
   read(j, v.name);
-  NamedAssets::noteTexture(v.name);
+  NamedTextures::note(v.name);
 }
 void read(const json& j, AudioClip& v) {
   if (j.is_null()) { v = {}; return; }
   read(j, v.name);
-  NamedAssets::noteClip(v.name);
 }
 void read(const json& j, Material& v) {
   if (j.is_null()) { v = {}; return; }

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/window/asset_prepaint.h"
 #include "engine/window/audio_bridge.h"
 #include "engine/window/audio_mixer.h"
 #include "engine/window/browser_frame.h"
@@ -90,7 +88,6 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   // this thread touches neither the world nor ImGui.
   std::string loadError;
   GuiFonts fonts;
-  std::optional<AssetPrepaint> prepaint;
   StartWorker startWork([&] {
     if (hooks.load) {
       try {
@@ -99,7 +96,9 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
         loadError = e.what();
       }
     }
-    prepaint.emplace(NamedAssets::take());  // beside the fonts, on a thread of its own
+    // The pictures the scene names, which its first frames draw (the HUD). Its sounds wait for
+    // their first use: most of them play later or never, and made now they would only add memory.
+    for (const std::string& name : NamedTextures::take()) FindImage(name);
     fonts = GuiFonts::Build();
   });
   // A scene that will not load is the first thing to report, as when it loads before the window.
