@@ -1,4 +1,5 @@
 // corvane: the game, headless or in a window, and the saved-settings tool.
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -9,7 +10,17 @@
 #include "prefs_command.h"
 #include "engine/window/WindowApp.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Before any thread starts: one heap for the main thread (the GL calls) and one shared by all
+  // the others. A heap per start worker and raster thread left about 0.5 MB of part-used pages
+  // resident for the whole run; the start is no slower. MALLOC_ARENA_MAX, when set, decides.
+  if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 2);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") return runPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
   CliOptions o;
