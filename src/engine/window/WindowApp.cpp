@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,16 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   // The start scene and the GUI's fonts need no window: they are made on another thread while
   // this one opens the window and the GL driver loads, most of a windowed start. Until Wait()
   // this thread touches neither the world nor ImGui.
+  WindowOptions o;
+  o.width = cfg.width;
+  o.height = cfg.height;
+  o.fullscreen = cfg.fullscreen;
+  o.vsync = !cfg.unpaced;
+  o.rasterThreads = cfg.rasterThreads;
+  // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
+  o.highDpi = !cfg.deterministic;
+  // Set before the start thread exists and put back once it is joined.
+  std::optional<RasterThreadsEnv> rasterThreads(std::in_place, o);
   std::string loadError;
   GuiFonts fonts;
   StartWorker startWork([&] {
@@ -111,20 +122,13 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   // The device's back key arrives as a key event instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   GlWindow window;
-  WindowOptions o;
-  o.width = cfg.width;
-  o.height = cfg.height;
-  o.fullscreen = cfg.fullscreen;
-  o.vsync = !cfg.unpaced;
-  o.rasterThreads = cfg.rasterThreads;
-  // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
-  o.highDpi = !cfg.deterministic;
   std::string err;
   if (!window.Create(o, &err)) return fail(err + "; --headless runs without a window");
   program_cache::SetDirectory(cfg.programCacheDir);
   Renderer renderer;
   if (!renderer.Init(&err)) return fail("the renderer did not start: " + err);
   startWork.Wait();
+  rasterThreads.reset();
   if (!loadError.empty()) return fail("");
   GuiContext gui;
   std::string warning;

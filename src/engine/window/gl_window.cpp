@@ -14,35 +14,6 @@ namespace {
 constexpr long long kPixelsPerRasterThread = 640 * 360;
 constexpr const char* kRasterThreadsVariable = "LP_NUM_THREADS";
 
-// Sets an environment variable while the GL driver reads it, then puts back what was there, so
-// that programs the game starts (a browser for a link) do not inherit it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, int value) : name_(name) {
-    if (value <= 0) return;
-    const char* old = std::getenv(name);
-    if (old) old_ = old;
-    had_ = old != nullptr;
-    setenv(name, std::to_string(value).c_str(), 1);
-    set_ = true;
-  }
-  ~ScopedEnv() {
-    if (!set_) return;
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-  bool set_ = false;
-};
-
 }  // namespace
 
 int RasterThreadsFor(const WindowOptions& o, int width, int height, int cores) {
@@ -51,6 +22,30 @@ int RasterThreadsFor(const WindowOptions& o, int width, int height, int cores) {
   const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
   const long long wanted = (pixels + kPixelsPerRasterThread - 1) / kPixelsPerRasterThread;
   return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(cores, 1)));
+}
+
+RasterThreadsEnv::RasterThreadsEnv(const WindowOptions& o) {
+  int pixelsW = o.width, pixelsH = o.height;
+  SDL_DisplayMode desktop{};
+  if (o.fullscreen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) pixelsW = desktop.w, pixelsH = desktop.h;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  const int threads = RasterThreadsFor(o, pixelsW, pixelsH, SDL_GetCPUCount());
+  if (threads <= 0) return;
+  const char* old = std::getenv(kRasterThreadsVariable);
+  had_ = old != nullptr;
+  if (old) old_ = old;
+  setenv(kRasterThreadsVariable, std::to_string(threads).c_str(), 1);
+  set_ = true;
+}
+
+RasterThreadsEnv::~RasterThreadsEnv() {
+  if (!set_) return;
+  if (had_)
+    setenv(kRasterThreadsVariable, old_.c_str(), 1);
+  else
+    unsetenv(kRasterThreadsVariable);
 }
 
 GlWindow::~GlWindow() { Destroy(); }
@@ -92,12 +87,6 @@ bool GlWindow::Create(const WindowOptions& o, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-
-  // The driver reads its thread count once, when the window's GL is first loaded.
-  int pixelsW = o.width, pixelsH = o.height;
-  SDL_DisplayMode desktop{};
-  if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) pixelsW = desktop.w, pixelsH = desktop.h;
-  ScopedEnv rasterThreads(kRasterThreadsVariable, RasterThreadsFor(o, pixelsW, pixelsH, SDL_GetCPUCount()));
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;

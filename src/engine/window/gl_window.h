@@ -44,6 +44,24 @@ struct WindowOptions {
 /// count, a thread a core, costs a third more CPU time for the same frames (hand-offs, cold caches).
 int RasterThreadsFor(const WindowOptions& options, int width, int height, int cores);
 
+/// Sets LP_NUM_THREADS to what RasterThreadsFor picks for a window with these options, and puts
+/// back what was there when it ends, so that programs the game starts (a browser for a link) do
+/// not inherit it. setenv is not safe while another thread reads the environment, so this is made
+/// before the game starts any thread and ended after they are joined; the driver reads the value
+/// once, when the window's GL is first loaded.
+class RasterThreadsEnv {
+ public:
+  explicit RasterThreadsEnv(const WindowOptions& options);
+  ~RasterThreadsEnv();
+  RasterThreadsEnv(const RasterThreadsEnv&) = delete;
+  RasterThreadsEnv& operator=(const RasterThreadsEnv&) = delete;
+
+ private:
+  std::string old_;
+  bool had_ = false;
+  bool set_ = false;
+};
+
 class GlWindow {
  public:
   GlWindow() = default;

@@ -7,11 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
-#include <string>
-#include "engine/app/ProcessClock.h"
 
 namespace engine::window {
 
@@ -30,8 +25,7 @@ class MadeOnce {
     auto it = index_.find(name);
     if (it == index_.end()) return nullptr;
     Slot& s = slots_[it->second];
-    std::call_once(s.once, [&] { double t0 = engine::MsSinceProcessStart(); s.value = std::make_unique<Value>(make(it->second));
-      if (getenv("R3C_WALL")) fprintf(stderr, "P %s %.1f +%.2f %zu\n", std::string(name).c_str(), t0, engine::MsSinceProcessStart()-t0, std::hash<std::thread::id>()(std::this_thread::get_id())%1000); });
+    std::call_once(s.once, [&] { s.value = std::make_unique<Value>(make(it->second)); });
     return s.value.get();
   }
 
