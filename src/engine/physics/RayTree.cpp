@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace engine {
 
 namespace {
 
 constexpr int kLeafSize = 4;
+
+/// x where m is set, else y, lane by lane.
+template <class L, class M>
+inline L pickLanes(M m, L x, L y) {
+  return reinterpret_cast<L>((m & reinterpret_cast<M>(x)) | (~m & reinterpret_cast<M>(y)));
+}
 
 }  // namespace
 
@@ -61,6 +68,7 @@ void RayTree::build(const btCollisionWorld& world, int groups) {
 void RayTree::clear() {
   items_.clear();
   nodes_.clear();
+  wideBuilt_ = wideFresh_ = false;
 }
 
 void RayTree::add(btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
@@ -74,6 +82,7 @@ void RayTree::add(btCollisionObject* o, const btVector3& lo, const btVector3& hi
 }
 
 void RayTree::finish() {
+  wideBuilt_ = wideFresh_ = false;
   if (!items_.empty()) buildNode(0, static_cast<int>(items_.size()), -1);
   int places = 0;
   for (const Item& it : items_) places = std::max(places, it.object->getWorldArrayIndex() + 1);
@@ -91,6 +100,7 @@ void RayTree::shapeBox(const btCollisionObject& o, btVector3& lo, btVector3& hi)
 }
 
 void RayTree::refit(BoxSource box) {
+  wideFresh_ = false;
   for (Item& it : items_) {
     btVector3 lo, hi;
     box(*it.object, lo, hi);
@@ -133,6 +143,7 @@ bool RayTree::grow(const btCollisionObject& o, const Box& box) {
   Item& it = items_[static_cast<size_t>(itemOf_[static_cast<size_t>(at)])];
   if (it.object != &o) return false;
   it.box = box;
+  wideFresh_ = false;
   for (int n = it.leaf; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
     Box& b = nodes_[static_cast<size_t>(n)].box;
     bool inside = true;
@@ -229,9 +240,6 @@ inline uint32_t RayTree::entering(const Fan& fan, const Box& b, uint32_t among) 
     lo[a] = Lanes{l, l, l, l};
     hi[a] = Lanes{h, h, h, h};
   }
-  auto pick = [](LaneMask m, Lanes x, Lanes y) {  // x where m is set, else y
-    return reinterpret_cast<Lanes>((m & reinterpret_cast<LaneMask>(x)) | (~m & reinterpret_cast<LaneMask>(y)));
-  };
   uint32_t out = 0;
   for (int p = 0; p < fan.packs; ++p) {
     if (!((among >> (4 * p)) & 0xf)) continue;
@@ -239,10 +247,10 @@ inline uint32_t RayTree::entering(const Fan& fan, const Box& b, uint32_t among) 
     Lanes tmin{0, 0, 0, 0}, tmax = fan.limit[p];
     for (int a = 0; a < 3; ++a) {
       const LaneMask down = fan.toLower[p][a];
-      const Lanes tn = pick(down, hi[a], lo[a]) * fan.inv[p][a];
-      const Lanes tf = pick(down, lo[a], hi[a]) * fan.inv[p][a];
-      tmin = pick(tmin < tn, tn, tmin);
-      tmax = pick(tf < tmax, tf, tmax);
+      const Lanes tn = pickLanes(down, hi[a], lo[a]) * fan.inv[p][a];
+      const Lanes tf = pickLanes(down, lo[a], hi[a]) * fan.inv[p][a];
+      tmin = pickLanes(tmin < tn, tn, tmin);
+      tmax = pickLanes(tf < tmax, tf, tmax);
     }
     const LaneMask in = (tmin <= tmax) & (tmin < fan.limit[p]);
     const uint32_t bits = (in[0] & 1u) | (in[1] & 2u) | (in[2] & 4u) | (in[3] & 8u);
@@ -251,10 +259,80 @@ inline uint32_t RayTree::entering(const Fan& fan, const Box& b, uint32_t among) 
   return out & among;
 }
 
+int RayTree::buildWide(int node) {
+  const int index = static_cast<int>(wide_.size());
+  wide_.emplace_back();
+  int slots[4], count = 0;
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  if (n.count > 0) {
+    for (int i = n.first; i < n.first + n.count; ++i) slots[count++] = ~i;
+  } else {
+    for (int c : {node + 1, n.right}) {
+      const Node& cn = nodes_[static_cast<size_t>(c)];
+      if (cn.count > 0) {
+        slots[count++] = c;
+      } else {
+        slots[count++] = c + 1;
+        slots[count++] = cn.right;
+      }
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const int child = slots[i] >= 0 ? buildWide(slots[i]) : slots[i];
+    Wide& w = wide_[static_cast<size_t>(index)];
+    w.source[i] = slots[i];
+    w.slot[i] = child;
+  }
+  wide_[static_cast<size_t>(index)].count = count;
+  return index;
+}
+
+void RayTree::refreshWide() {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (Wide& w : wide_)
+    for (int i = 0; i < 4; ++i) {
+      // Lanes without a child hold an empty box, which no segment enters.
+      const Box* b = i >= w.count ? nullptr
+                     : w.source[i] >= 0 ? &nodes_[static_cast<size_t>(w.source[i])].box
+                                        : &items_[static_cast<size_t>(~w.source[i])].box;
+      for (int a = 0; a < 3; ++a) {
+        w.lo[a][i] = b ? b->v[0][a] : kInf;
+        w.hi[a][i] = b ? b->v[1][a] : -kInf;
+      }
+    }
+  wideFresh_ = true;
+}
+
+inline uint32_t RayTree::enteringWide(const Fan& fan, int k, const Wide& w) {
+  // As `enters` for one segment against four boxes: the same operations in the same order.
+  const int p = k / 4, l = k % 4;
+  const float limit = fan.limit[p][l];
+  Lanes tmin{0, 0, 0, 0}, tmax{limit, limit, limit, limit};
+  for (int a = 0; a < 3; ++a) {
+    const float o = fan.o[a], inv = fan.inv[p][a][l];
+    const Lanes lo = w.lo[a] - o, hi = w.hi[a] - o;
+    const bool down = fan.toLower[p][a][l] != 0;
+    const Lanes tn = (down ? hi : lo) * inv;
+    const Lanes tf = (down ? lo : hi) * inv;
+    tmin = pickLanes(tmin < tn, tn, tmin);
+    tmax = pickLanes(tf < tmax, tf, tmax);
+  }
+  const Lanes lim{limit, limit, limit, limit};
+  const LaneMask in = (tmin <= tmax) & (tmin < lim);
+  return (in[0] & 1u) | (in[1] & 2u) | (in[2] & 4u) | (in[3] & 8u);
+}
+
 void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWorld::RayResultCallback* const* cbs,
                        int count) {
   if (nodes_.empty() || count <= 0) return;
   count = std::min(count, kMaxEach);
+  if (!wideBuilt_) {
+    wide_.clear();
+    buildWide(0);
+    wideBuilt_ = true;
+    wideFresh_ = false;
+  }
+  if (!wideFresh_) refreshWide();
   Fan fan;
   for (int a = 0; a < 3; ++a) fan.o[a] = from[a];
   fan.packs = (count + 3) / 4;
@@ -279,25 +357,27 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
     groups_.pop_back();
     const uint32_t mask = g.segments & live;  // some may have finished meanwhile
     if (!mask) continue;
-    const Node& n = nodes_[g.node];
-    if (n.count > 0) {
-      for (int i = n.first; i < n.first + n.count; ++i) {
-        const Item& it = items_[i];
-        for (uint32_t m = entering(fan, it.box, mask & live); m; m &= m - 1) {
-          const int k = std::countr_zero(m);
-          if (!cbs[k]->needsCollision(it.object->getBroadphaseHandle())) continue;
-          btCollisionWorld::rayTestSingle(fromT, toT[k], it.object, it.object->getCollisionShape(),
-                                          it.object->getWorldTransform(), *cbs[k]);
-          fan.limit[k / 4][k % 4] = cbs[k]->m_closestHitFraction;
-          if (cbs[k]->m_closestHitFraction == 0) live &= ~(1u << k);
-        }
+    const Wide& w = wide_[static_cast<size_t>(g.node)];
+    uint32_t into[4] = {0, 0, 0, 0};  // per child: the segments that enter it
+    for (uint32_t m = mask; m; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      for (uint32_t c = enteringWide(fan, k, w); c; c &= c - 1) into[std::countr_zero(c)] |= 1u << k;
+    }
+    for (int c = w.count; c-- > 0;)
+      if (into[c] && w.slot[c] >= 0) groups_.push_back({w.slot[c], into[c]});
+    for (int c = 0; c < w.count; ++c) {
+      if (w.slot[c] >= 0) continue;
+      const Item& it = items_[static_cast<size_t>(~w.slot[c])];
+      for (uint32_t m = into[c] & live; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        if (!cbs[k]->needsCollision(it.object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromT, toT[k], it.object, it.object->getCollisionShape(),
+                                        it.object->getWorldTransform(), *cbs[k]);
+        fan.limit[k / 4][k % 4] = cbs[k]->m_closestHitFraction;
+        if (cbs[k]->m_closestHitFraction == 0) live &= ~(1u << k);
       }
       if (!live) return;
-      continue;
     }
-    const int c0 = g.node + 1, c1 = n.right;
-    if (uint32_t m = entering(fan, nodes_[c1].box, mask)) groups_.push_back({c1, m});
-    if (uint32_t m = entering(fan, nodes_[c0].box, mask)) groups_.push_back({c0, m});
   }
 }
 

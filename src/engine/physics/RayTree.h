@@ -98,6 +98,22 @@ class RayTree {
   };
   /// The segments of `among` that enter `b` before their closest fraction.
   [[gnu::always_inline]] static uint32_t entering(const Fan& fan, const Box& b, uint32_t among);
+
+  /// The same tree seen four children at a time, for fans: a node holds the grandchildren of a
+  /// binary node (or a leaf's items), their boxes lane by lane, so one test of a segment meets all
+  /// four. Its boxes are copied from the binary tree's whenever those changed.
+  struct Wide {
+    Lanes lo[3], hi[3];
+    int slot[4];  ///< >= 0: a wide node; < 0: the item ~slot
+    int source[4];  ///< the binary node, or the item, whose box the lane holds
+    int count = 0;
+  };
+  int buildWide(int node);
+  void refreshWide();
+  /// Lane bits of `w`'s children that segment `k` of `fan` enters before its closest fraction.
+  [[gnu::always_inline]] static uint32_t enteringWide(const Fan& fan, int k, const Wide& w);
+  std::vector<Wide> wide_;
+  bool wideBuilt_ = false, wideFresh_ = false;
   std::vector<Step> stack_;  // kept, so casts allocate nothing once warm
   std::vector<Group> groups_;
   std::vector<int> itemOf_;  ///< item index by the object's place in the world's array, or -1
