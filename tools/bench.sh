@@ -173,11 +173,17 @@ col() { awk -v c="$2" '{print $c}' "$work/$1" | median; }
 fmt() { printf "%.${2:-1}f" "$1"; }
 
 echo "bench: benchmarks (work files in $work)" >&2
-bench_json() { "$BUILD/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$RUNS" \
+# The benchmarks are single-threaded: pinned to one CPU, as is usual for such figures, so that the
+# scheduler moving them between cores (and their cache) on a shared machine does not count.
+pin=() pinText="not pinned: no taskset"
+if command -v taskset >/dev/null; then
+  pin=(taskset -c "$(( $(nproc) - 1 ))") pinText="pinned to CPU $(( $(nproc) - 1 ))"
+fi
+bench_json() { "${pin[@]}" "$BUILD/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$RUNS" \
   --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null; }
 bench_json ai_bench 'BM_AIPilots(Battles)?Frame/(100|1000)/' >"$work/ai.json"
 bench_json weapons_bench 'BM_CannonFireTick/(10|100)$' >"$work/weapons.json"
-"$BUILD/bench/alloc_bench" --benchmark_format=json >"$work/alloc.json" 2>/dev/null
+"${pin[@]}" "$BUILD/bench/alloc_bench" --benchmark_format=json >"$work/alloc.json" 2>/dev/null
 read -r jets100 jets1000 battles100 battles1000 cannon10 cannon100 allocFrame allocShot < <(python3 - "$work" <<'EOF'
 import json, sys
 w = sys.argv[1]
@@ -202,7 +208,8 @@ gl2=$(col gl2 1); glD=$(col glD 1); glDcores=$(col glD 2); glRss=$(col glD 3)
   echo "# Corvane benchmark report"
   echo
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load average $load_before before and $load_after after;"
-  echo "Xvfb 1280x720, Mesa llvmpipe; medians of $RUNS interleaved runs (benchmarks: $RUNS repetitions)."
+  echo "Xvfb 1280x720, Mesa llvmpipe; medians of $RUNS interleaved runs (benchmarks: $RUNS repetitions,"
+  echo "$pinText)."
   echo "GL-117 runs its deathmatch; both games' frame rates are Mesa's HUD counter, once a second."
   echo
   echo "| figure | Corvane | GL-117 (deathmatch) | target |"
@@ -210,7 +217,7 @@ gl2=$(col gl2 1); glD=$(col glD 1); glDcores=$(col glD 2); glRss=$(col glD 3)
   echo "| fps, 2 render threads: range / dogfight | $(fmt "$(col range2 1)") / $(fmt "$(col dogfight2 1)") | $(fmt "$gl2") | ≥ 1.2 × GL-117 ($(fmt "$(python3 -c "print(1.2 * float('$gl2'))")")) |"
   echo "| fps, default threads: range / dogfight | $(fmt "$(col rangeD 1)") / $(fmt "$(col dogfightD 1)") | $(fmt "$glD") | |"
   echo "| CPU cores busy at default threads (dogfight) | $(fmt "$(col dogfightDproc 1)" 2) | $(fmt "$glDcores" 2) | |"
-  echo "| paced dogfight: fps, cores | $(fmt "$(col paced 1)"), $(fmt "$(col pacedproc 1)" 2) | — | 60 ± 2, ≤ 1.0 |"
+  echo "| paced dogfight (the game's own raster threads): fps, cores | $(fmt "$(col paced 1)"), $(fmt "$(col pacedproc 1)" 2) | — | 60 ± 2, ≤ 1.0 |"
   echo "| start to first frame (range, ms) | $(fmt "$(col range2 2)" 0) | — | ≤ 150 |"
   echo "| peak RSS, windowed (range) / headless (MB) | $(fmt "$(col rangeproc 2)" 0) / $(fmt "$(col headless 1)" 0) | $(fmt "$glRss" 0) / — | ≤ 100 / ≤ 25 |"
   echo "| allocations: per frame in steady flight / per warm shot | $(fmt "$allocFrame" 2) / $(fmt "$allocShot" 2) | — | 0 / 0 |"
