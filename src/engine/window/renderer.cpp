@@ -128,10 +128,6 @@ Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string* error) {
   Shutdown();
-  const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string_view rendererName = glRenderer ? glRenderer : "";
-  softwareRaster_ = rendererName.find("llvmpipe") != std::string_view::npos ||
-                    rendererName.find("softpipe") != std::string_view::npos;
   for (auto [program, facets] : {std::pair{&meshProgram_, false}, std::pair{&facetProgram_, true}}) {
     const auto [vertex, fragment] = SunlitSources(facets, false);
     if (!program->Build(vertex.c_str(), fragment.c_str(), error)) return false;
@@ -490,10 +486,6 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   };
   std::sort(opaque_.begin(), opaque_.end(), [&](const MeshInstance* a, const MeshInstance* b) { return order(a) < order(b); });
   for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh));
-  // A software driver starts rasterising only at a flush: handing it the opaque scene now lets its
-  // raster threads work while the sky, effects and GUI are recorded. Not on GPUs, where a flush
-  // mid-frame can cost a tiler a store and reload of its tiles.
-  if (softwareRaster_) glFlush();
   if (list.camera.clearWithSky) {
     DrawSky(list, viewProj);
     glUseProgram(current);

@@ -77,7 +77,6 @@ class Renderer {
   bool BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char* vertex, const char* fragment);
 
   bool ready_ = false;
-  bool softwareRaster_ = false;  // a CPU rasteriser (Mesa's llvmpipe, softpipe), read at Init
   GlProgram meshProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
   GlProgram lightsPrograms_[2];  // smooth, faceted
   std::array<bool, kLazyPrograms> lazyFailed_{};  // a lazy build failed: not tried again
