@@ -89,8 +89,18 @@ corvane_proc() {
   python3 -c "import os; hz=os.sysconf('SC_CLK_TCK'); print(($c1-$c0)/hz/($t1-$t0), float('${hwm:-nan}')/1024)"
 }
 
-# gl117 THREADS: starts a deathmatch and prints "fps cores rss_mb"
+# gl117 THREADS: a deathmatch's "fps cores rss_mb"; a run that dies on the way is run again (up to
+# three times), so one crash does not leave a blank in the median
 gl117() {
+  local row tries
+  for tries in 1 2 3; do
+    row=$(gl117_once "$1")
+    [[ $row == nan* ]] || break
+  done
+  echo "$row"
+}
+
+gl117_once() {
   local threads=$1 hud="$work/hud-gl117-$RANDOM" home="$work/gl117home"
   mkdir -p "$hud" "$home/.gl-117"
   # Windowed at our size, default quality and view, no sound; mouse control (its default).
