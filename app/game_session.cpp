@@ -16,9 +16,9 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/window/WindowApp.h"
+#include "engine/platform/WindowApp.h"
 #include "flight/ChaseBot.h"
-#include "engine/window/browser_page.h"
+#include "engine/platform/browser_page.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cli_options.h"
 #include "game_session.h"
 #include "prefs_command.h"
-#include "engine/window/WindowApp.h"
+#include "engine/platform/WindowApp.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

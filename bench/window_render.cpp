@@ -11,14 +11,14 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/window/audio_mixer.h"
-#include "engine/window/gl_window.h"
-#include "engine/window/gpu_textures.h"
-#include "engine/window/gui_context.h"
-#include "engine/window/gui_draw.h"
-#include "engine/window/renderer.h"
-#include "engine/window/scene_draw.h"
-#include "engine/window/terrain_mesh.h"
+#include "engine/audio/mixer/audio_mixer.h"
+#include "engine/platform/gl_window.h"
+#include "engine/gfx/gpu_textures.h"
+#include "engine/gui/painter/gui_context.h"
+#include "engine/gui/painter/gui_draw.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/scene_draw.h"
+#include "engine/gfx/terrain_mesh.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The frame hand-off suspends the program inside a call; with exception handling on, calls from
 # this file would go through JavaScript trampolines that cannot be suspended. It throws nothing.
-set_source_files_properties("${CMAKE_SOURCE_DIR}/src/engine/window/browser_frame.cpp" PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+set_source_files_properties("${CMAKE_SOURCE_DIR}/src/engine/platform/browser_frame.cpp" PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 
 set(BULLET_INCLUDE_DIRS "${_web}/include/bullet")
 set(BULLET_LIBRARIES "${_web}/lib/libBulletDynamics.a" "${_web}/lib/libBulletCollision.a" "${_web}/lib/libLinearMath.a")
@@ -39,7 +39,7 @@ set(CORVANE_ASSET_DIR "/assets")
 
 # Makes `target` a page: build-web/corvane.html with its .js, .wasm and .data.
 function(corvane_web_page target)
-  set(page "${CMAKE_SOURCE_DIR}/src/engine/window/web")
+  set(page "${CMAKE_SOURCE_DIR}/src/engine/platform/web")
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sMINIFY_HTML=0

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ads/HouseAdNetwork.h"
-#include "engine/window/texture_library.h"
+#include "engine/gfx/texture_library.h"
 
 TEST(AdCreatives, EveryHouseCreativeHasAnOpaquePicture) {
   for (const engine::ads::Creative& c : engine::ads::houseCreatives()) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
-#include "engine/window/audio_bridge.h"
+#include "engine/audio/mixer/audio_bridge.h"
 #include "support/TestWorld.h"
 
 namespace engine::window {

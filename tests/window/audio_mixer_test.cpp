@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/window/audio_mixer.h"
+#include "engine/audio/mixer/audio_mixer.h"
 
 namespace engine::window {
 namespace {

@@ -2,7 +2,7 @@
 // pointing down the screen as the player sees it, in g.
 #include <gtest/gtest.h>
 
-#include "engine/window/browser_page.h"
+#include "engine/platform/browser_page.h"
 
 namespace engine::window::browser {
 namespace {

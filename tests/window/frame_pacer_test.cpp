@@ -1,7 +1,7 @@
 // Pacing decisions on a made-up clock: no sleeping, no display.
 #include <gtest/gtest.h>
 
-#include "engine/window/frame_pacer.h"
+#include "engine/platform/frame_pacer.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/window/frame_time_stats.h"
+#include "engine/platform/frame_time_stats.h"
 
 using engine::window::FrameTimeStats;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/window/fx_geometry.h"
+#include "engine/gfx/fx_geometry.h"
 
 namespace engine::window {
 namespace {

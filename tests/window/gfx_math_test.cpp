@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/window/gfx_math.h"
+#include "engine/gfx/gfx_math.h"
 
 namespace engine::window {
 namespace {

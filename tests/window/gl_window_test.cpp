@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "engine/window/gl_window.h"
+#include "engine/platform/gl_window.h"
 
 namespace engine::window {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/ui/UiWidgets.h"
-#include "engine/window/gl_window.h"
-#include "engine/window/gpu_textures.h"
-#include "engine/window/gui_context.h"
-#include "engine/window/gui_draw.h"
-#include "engine/window/screenshot.h"
+#include "engine/platform/gl_window.h"
+#include "engine/gfx/gpu_textures.h"
+#include "engine/gui/painter/gui_context.h"
+#include "engine/gui/painter/gui_draw.h"
+#include "engine/gfx/screenshot.h"
 #include "support/TestWorld.h"
 
 namespace engine::window {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/window/mesh_library.h"
+#include "engine/gfx/mesh_library.h"
 
 namespace engine::window {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/window/particle_sim.h"
+#include "engine/gfx/particle_sim.h"
 
 namespace engine::window {
 namespace {

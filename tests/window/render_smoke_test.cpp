@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/window/gl_window.h"
-#include "engine/window/gpu_textures.h"
-#include "engine/window/gui_context.h"
-#include "engine/window/gui_gl.h"
-#include "engine/window/program_cache.h"
-#include "engine/window/renderer.h"
-#include "engine/window/screenshot.h"
-#include "engine/window/terrain_mesh.h"
+#include "engine/platform/gl_window.h"
+#include "engine/gfx/gpu_textures.h"
+#include "engine/gui/painter/gui_context.h"
+#include "engine/gui/painter/gui_gl.h"
+#include "engine/gfx/program_cache.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/screenshot.h"
+#include "engine/gfx/terrain_mesh.h"
 
 namespace engine::window {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/window/gl_window.h"
-#include "engine/window/renderer.h"
-#include "engine/window/scene_draw.h"
-#include "engine/window/screenshot.h"
+#include "engine/platform/gl_window.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/scene_draw.h"
+#include "engine/gfx/screenshot.h"
 #include "support/TestWorld.h"
 
 namespace engine::window {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/input/Input.h"
-#include "engine/window/sdl_input.h"
+#include "engine/platform/sdl_input.h"
 
 namespace engine::window {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/window/sound_library.h"
+#include "engine/audio/mixer/sound_library.h"
 
 namespace engine::window {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/window/terrain_mesh.h"
+#include "engine/gfx/terrain_mesh.h"
 
 namespace engine::window {
 namespace {

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/window/sound_library.h"
-#include "engine/window/texture_library.h"
+#include "engine/audio/mixer/sound_library.h"
+#include "engine/gfx/texture_library.h"
 
 namespace engine::window {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetRoot.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Printable.h"
@@ -103,7 +103,7 @@ struct SceneLoader::Impl {
   std::vector<std::unique_ptr<json>> docs;  ///< keep parsed documents alive while fields are read
 };
 
-SceneLoader::SceneLoader(World& world) : world_(world), assetDir_(CORVANE_ASSET_DIR), impl_(std::make_unique<Impl>()) {
+SceneLoader::SceneLoader(World& world) : world_(world), assetDir_(assets::DefaultAssetRoot()), impl_(std::make_unique<Impl>()) {
   if (const char* env = std::getenv("CORVANE_ASSETS"); env && *env) assetDir_ = env;
 }
 SceneLoader::~SceneLoader() = default;

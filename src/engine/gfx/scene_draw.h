@@ -1,0 +1,83 @@
+// Builds the renderer's draw list from the engine's scene: the camera with the highest depth among
+// the enabled ones, the sun (a directional light, or the sky material's), the point lights nearest
+// the camera, the sky material and fog, mesh renderers and terrains, line and trail renderers and
+// particle systems. It also keeps what only the window needs: terrain meshes on the GPU, simulated
+// particles and trail points. It never writes to what the simulation reads (time, random, log).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/particle_sim.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/terrain_mesh.h"
+
+namespace engine {
+class World;
+class Camera;
+class Terrain;
+class ParticleSystem;
+class TrailRenderer;
+}  // namespace engine
+
+namespace engine::window {
+
+class SceneDrawer {
+ public:
+  explicit SceneDrawer(Renderer& renderer) : renderer_(renderer) {}
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  // Fills `out` for this frame (and steps particles and trails by the frame's game time).
+  // Returns the camera drawn from, or nullptr when no camera is enabled.
+  engine::Camera* Build(engine::World& world, int framebufferWidth, int framebufferHeight, DrawList& out);
+  // Releases the GPU meshes of terrains (scene change, shutdown).
+  void Clear();
+
+  size_t ParticleCount() const;
+
+ private:
+  // clearance: how near the eye the near plane can clip; reach: how far the view reaches.
+  void AddTerrains(engine::World& world, DrawList& out, float clearance, float reach);
+  void AddRenderers(engine::World& world, DrawList& out);
+  void AddLights(engine::World& world, DrawList& out);
+  void AddTrails(engine::World& world, DrawList& out);
+  void AddParticles(engine::World& world, DrawList& out);
+
+  struct TerrainEntry {
+    engine::Ref<engine::Terrain> ref;
+    std::vector<MeshId> chunks;
+    HeightField field;  // what the chunks were built from, in the terrain's own frame
+    float lowest = 0;
+    bool complete = false;  // every chunk uploaded
+    uint64_t signature = 0;
+    bool seen = false;
+  };
+  void Release(TerrainEntry& e);
+
+  struct ParticleEntry {
+    engine::Ref<engine::ParticleSystem> ref;
+    ParticleEmitterSim sim;
+    bool seen = false;
+  };
+  struct TrailEntry {
+    engine::Ref<engine::TrailRenderer> ref;
+    long long lastFrame = -2;
+  };
+
+  Renderer& renderer_;
+  std::unordered_map<const void*, TerrainEntry> terrains_;
+  std::unordered_map<const void*, ParticleEntry> particles_;
+  std::unordered_map<const void*, TrailEntry> trails_;
+  std::unordered_set<std::string> unknownMeshes_;  // reported once each, on stderr
+  uint32_t nextSeed_ = 1;
+  Vec3 cameraPos_{};
+};
+
+}  // namespace engine::window

@@ -1,0 +1,154 @@
+#include "engine/platform/browser_page.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiWidgets.h"
+#include "engine/platform/sdl_input.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+namespace engine::window::browser {
+
+SDL_DisplayOrientation OrientationForAngle(int degrees) {
+  switch (((degrees % 360) + 360) % 360) {
+    case 90: return SDL_ORIENTATION_LANDSCAPE;  // turned counter-clockwise: the right side is up
+    case 180: return SDL_ORIENTATION_PORTRAIT_FLIPPED;
+    case 270: return SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+    default: return SDL_ORIENTATION_PORTRAIT;
+  }
+}
+
+engine::Vector3 TiltFromMotion(engine::Vector3 reaction, int screenAngle) {
+  return SdlInput::ToScreenFrame(-reaction / SDL_STANDARD_GRAVITY, OrientationForAngle(screenAngle));
+}
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+struct Page {
+  World* world = nullptr;
+  bool hidden = false;
+  float scaleBeforeHiding = 1;
+  std::optional<engine::Vector3> tilt;
+  std::function<std::string()> report;
+  std::string reportText;  // kept alive for the page to copy out
+};
+
+Page& ThePage() {
+  static Page p;
+  return p;
+}
+
+EM_JS(void, SetAudioSuspended, (int suspended), {
+  const ctx = Module["SDL2"] && Module["SDL2"].audioContext;
+  if (!ctx) return;
+  if (suspended) ctx.suspend(); else ctx.resume();
+});
+
+// A page cannot close its tab: after the game's Exit it says so instead of freezing on the last frame.
+EM_JS(void, ShowClosed, (), {
+  if (Module["showNotice"]) Module["showNotice"]("Corvane has closed. Reload the page to fly again.");
+});
+
+EM_JS(int, ScreenAngle, (), {
+  if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
+  return typeof window.orientation === "number" ? window.orientation : 0;
+});
+
+void SetHidden(bool hidden) {
+  Page& p = ThePage();
+  if (hidden == p.hidden || !p.world) return;
+  p.hidden = hidden;
+  float& scale = p.world->time.timeScale;
+  if (hidden) {
+    p.scaleBeforeHiding = scale;
+    scale = 0;
+  } else if (scale == 0) {
+    // Back to what it was, unless the game changed it meanwhile.
+    scale = p.scaleBeforeHiding;
+  }
+  SetAudioSuspended(hidden ? 1 : 0);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  SetHidden(e->hidden != 0);
+  return EM_FALSE;
+}
+
+EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
+  if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+  engine::Vector3 reaction{static_cast<float>(e->accelerationIncludingGravityX),
+                           static_cast<float>(e->accelerationIncludingGravityY),
+                           static_cast<float>(e->accelerationIncludingGravityZ)};
+  ThePage().tilt = TiltFromMotion(reaction, ScreenAngle());
+  return EM_FALSE;
+}
+
+}  // namespace
+
+bool InBrowser() { return true; }
+
+void Attach(World& world) {
+  Page& p = ThePage();
+  p.world = &world;
+  p.hidden = false;
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnMotion);
+  EmscriptenVisibilityChangeEvent now;
+  if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden) SetHidden(true);
+}
+
+void Detach() {
+  Page& p = ThePage();
+  if (p.hidden) SetHidden(false);
+  emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+  if (p.world && p.world->app.quit) ShowClosed();
+  p.world = nullptr;
+}
+
+std::optional<engine::Vector3> MotionTilt() { return ThePage().tilt; }
+
+void SetReportSource(std::function<std::string()> source) { ThePage().report = std::move(source); }
+
+}  // namespace engine::window::browser
+
+// The page's scripts call this through corvane.report(); the text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_report() {
+  using engine::window::browser::ThePage;
+  auto& p = ThePage();
+  p.reportText = p.report ? p.report() : "{}";
+  return p.reportText.c_str();
+}
+
+// Where a tap would press the named button (object name or caption) now, in the engine's pixels
+// (origin bottom-left) with the screen's size, or null when none shows or it cannot be pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_find(const char* name) {
+  using engine::window::browser::ThePage;
+  auto& p = ThePage();
+  static std::string text;
+  text = "null";
+  if (p.world && name) {
+    if (auto at = engine::ui::findPressable(*p.world, name)) {
+      text = "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) +
+             ",\"width\":" + std::to_string(p.world->screen.width) + ",\"height\":" + std::to_string(p.world->screen.height) + "}";
+    }
+  }
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int corvane_page_hidden() { return engine::window::browser::ThePage().hidden ? 1 : 0; }
+
+#else
+
+bool InBrowser() { return false; }
+void Attach(World&) {}
+void Detach() {}
+std::optional<engine::Vector3> MotionTilt() { return std::nullopt; }
+void SetReportSource(std::function<std::string()>) {}
+
+}  // namespace engine::window::browser
+
+#endif
