@@ -1,6 +1,6 @@
 #include "ai/Spawner.h"
 
-#include "engine/render/Camera.h"
+#include "engine/visual/MeshRenderer.h"
 
 namespace CorvaneKit {
 

@@ -1,7 +1,7 @@
 #include "flight/FlashLight.h"
 
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/Light.h"
 
 namespace CorvaneKit {
 

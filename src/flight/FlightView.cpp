@@ -4,7 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/Camera.h"
 #include "flight/PlayerManager.h"
 
 namespace CorvaneKit {

@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/visual/RenderSettings.h"
 #include "game/SavedProgress.h"
 #include "game/StoredChoice.h"
 

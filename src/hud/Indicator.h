@@ -10,7 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/Camera.h"
 
 namespace engine {
 template <class T>

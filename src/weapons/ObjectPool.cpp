@@ -3,7 +3,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/TrailRenderer.h"
 #include "weapons/ObjectPoolManager.h"
 
 namespace TolmWeaponSystem {

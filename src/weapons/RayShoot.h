@@ -1,7 +1,7 @@
 #pragma once
 // An instant hit-scan shot: one ray, damage to whatever it hits, an explosion at the end point and
 // a visible line from the muzzle to the end point.
-#include "engine/render/Camera.h"
+#include "engine/visual/LineRenderer.h"
 #include "weapons/DamageBase.h"
 
 namespace TolmWeaponSystem {

@@ -1,6 +1,6 @@
 #include "weapons/WeaponController.h"
 
-#include "engine/render/Camera.h"
+#include "engine/visual/MeshRenderer.h"
 #include "weapons/WeaponLauncher.h"
 
 namespace TolmWeaponSystem {

@@ -8,7 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/Camera.h"
 #include "weapons/WeaponBase.h"
 
 namespace TolmWeaponSystem {

@@ -5,7 +5,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/Light.h"
 #include "flight/AddForce.h"
 #include "flight/DamageDecay.h"
 #include "flight/FlashLight.h"

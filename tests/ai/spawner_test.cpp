@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ai/EnemySpawner.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/MeshRenderer.h"
 #include "support/TestWorld.h"
 
 using CorvaneKit::EnemySpawner;

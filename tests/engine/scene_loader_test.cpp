@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/RenderSettings.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/Camera.h"
 #include "flight/CameraSway.h"
 #include "flight/FlightView.h"
 #include "support/TestWorld.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/visual/Camera.h"
 #include "HudTestKit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "hud/Indicator.h"
 #include "hud/ModernIndicator.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/Camera.h"
+#include "engine/visual/Camera.h"
 #include "flight/PlayerController.h"
 #include "flight/PlayerManager.h"
 #include "hud/Indicator.h"

@@ -1,6 +1,6 @@
 // Fast bodies against terrain and thin walls: a step longer than the body is thick must not carry
 // it through.
-#include "engine/render/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "physics/PhysicsFixture.h"
 
 namespace physics_test {

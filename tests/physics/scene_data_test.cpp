@@ -1,6 +1,6 @@
 // Physics components from scene data and through cloning.
-#include "engine/render/Terrain.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/terrain/Terrain.h"
 #include "physics/PhysicsFixture.h"
 
 namespace physics_test {

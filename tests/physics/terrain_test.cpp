@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "physics/PhysicsFixture.h"
 
 namespace physics_test {

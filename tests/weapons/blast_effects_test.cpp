@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/visual/Light.h"
 #include "WeaponsTestKit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "weapons/ChainDamage.h"
 #include "weapons/Damage.h"
 #include "weapons/FlashLight.h"

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/visual/LineRenderer.h"
 #include "WeaponsTestKit.h"
 #include "engine/gui/Gui.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "weapons/Damage.h"
 #include "weapons/DamageManager.h"
 #include "weapons/MoverBullet.h"

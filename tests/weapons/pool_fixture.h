@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/TrailRenderer.h"
 #include "support/TestWorld.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/visual/LineRenderer.h"
 #include "pool_fixture.h"
 #include "weapons/WeaponSystemManager.h"
 

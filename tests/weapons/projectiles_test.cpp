@@ -1,9 +1,9 @@
 // Missile guidance, seeker and end-of-life blast; bullet motion; hit-scan rays and their reuse.
 #include <gtest/gtest.h>
 
+#include "engine/visual/LineRenderer.h"
 #include "WeaponsTestKit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "weapons/Damage.h"
 #include "weapons/DamageManager.h"
 #include "weapons/MoverBullet.h"

@@ -1,7 +1,7 @@
 // The weapon set of a vehicle: which launchers it collects, tag hand-out, selection and firing.
 #include <gtest/gtest.h>
 
-#include "engine/render/Camera.h"
+#include "engine/visual/MeshRenderer.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"

@@ -5,11 +5,16 @@
 #include <cstdlib>
 
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/platform/gl_window.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/scene_draw.h"
 #include "engine/gfx/screenshot.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/TrailRenderer.h"
 #include "support/TestWorld.h"
 
 namespace engine::window {

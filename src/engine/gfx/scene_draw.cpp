@@ -6,11 +6,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Terrain.h"
 #include "engine/gfx/engine_convert.h"
 #include "engine/gfx/sky_materials.h"
 #include "engine/gfx/terrain_mesh.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/TrailRenderer.h"
 
 namespace engine::window {
 

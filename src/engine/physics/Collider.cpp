@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 

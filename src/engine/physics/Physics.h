@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -12,14 +13,6 @@ class Collider;
 class Rigidbody;
 class GameObject;
 class Transform;
-
-struct Ray {
-  Vector3 origin;
-  Vector3 direction;  ///< unit length
-  Ray() = default;
-  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 struct RaycastHit {
   Vector3 point;

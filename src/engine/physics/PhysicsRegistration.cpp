@@ -5,7 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 

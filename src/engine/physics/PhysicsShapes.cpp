@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsImpl.h"
-#include "engine/render/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 

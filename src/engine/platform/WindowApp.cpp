@@ -17,7 +17,6 @@
 #include "engine/app/ProcessClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/audio/mixer/audio_bridge.h"
 #include "engine/audio/mixer/audio_mixer.h"
 #include "engine/platform/browser_frame.h"
@@ -36,6 +35,7 @@
 #include "engine/audio/mixer/sound_library.h"
 #include "engine/platform/start_worker.h"
 #include "engine/gfx/texture_library.h"
+#include "engine/visual/Camera.h"
 
 namespace engine::window {
 

@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
+#include "engine/visual/RenderSettings.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/visual/Camera.h"
 
 #include <cmath>
 
@@ -134,32 +134,5 @@ std::vector<Camera*> Camera::allCameras() {
   });
   return out;
 }
-
-void LineRenderer::SetPosition(int i, Vector3 p) {
-  if (i >= 0 && static_cast<size_t>(i) < positions.size()) positions[static_cast<size_t>(i)] = p;
-}
-Vector3 LineRenderer::GetPosition(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < positions.size() ? positions[static_cast<size_t>(i)] : Vector3{};
-}
-
-void ParticleSystem::Play() {
-  playing_ = true;
-  ++playCount_;
-  World* w = World::current();
-  playStarted_ = w ? w->time.time : 0;
-}
-void ParticleSystem::Stop() { playing_ = false; }
-void ParticleSystem::onEngineEnable() {
-  if (playOnAwake && !playing_) Play();
-}
-
-namespace {
-Material g_sky{"sky_default"};
-bool g_fog = true;
-}  // namespace
-Material RenderSettings::skybox() { return g_sky; }
-void RenderSettings::setSkybox(const Material& m) { g_sky = m; }
-bool RenderSettings::fog() { return g_fog; }
-void RenderSettings::setFog(bool on) { g_fog = on; }
 
 }  // namespace engine

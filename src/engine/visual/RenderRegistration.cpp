@@ -1,8 +1,13 @@
 // Scene-data registration of the engine's presentation components.
 #include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiWidgets.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/TrailRenderer.h"
 
 namespace engine {
 

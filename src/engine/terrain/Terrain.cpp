@@ -1,4 +1,4 @@
-#include "engine/render/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 #include <algorithm>
 #include <cmath>
