@@ -2,6 +2,7 @@
 // tap, and a modal backdrop keeps taps from the buttons drawn below it.
 #include <gtest/gtest.h>
 
+#include "engine/gui/Pressable.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiWidgets.h"
 #include "support/TestWorld.h"
@@ -47,9 +48,9 @@ TEST(UiTaps, BackdropThatTakesTapsShieldsTheButtonsBelow) {
 
   // A script's press waits: the button shows but a tap on it would land on the backdrop.
   backdrop->raycastTarget = true;
-  EXPECT_FALSE(ui::findPressable(t.world, "Play"));
+  EXPECT_FALSE(gui::findPressable(t.world, "Play"));
   modal->SetActive(false);
-  EXPECT_TRUE(ui::findPressable(t.world, "Play"));  // a hidden modal shields nothing
+  EXPECT_TRUE(gui::findPressable(t.world, "Play"));  // a hidden modal shields nothing
   t.world.input().click(tapPoint(below->rect));
   t.frames(1);
   EXPECT_EQ(below->clicks(), 2);

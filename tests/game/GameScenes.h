@@ -8,9 +8,9 @@
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/ads/NetworkSettings.h"
 #include "engine/core/World.h"
+#include "engine/gui/Pressable.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/ui/UiWidgets.h"
 #include "game/GameController.h"
 #include "game/MenuManager.h"
 #include "support/TestWorld.h"
@@ -33,7 +33,7 @@ class GameScenes : public testing_support::TestWorld {
   /// Taps the topmost showing button with this object name or caption, as a player would, and runs
   /// the frame that handles the tap. False when no such button shows.
   bool press(const std::string& button) {
-    auto at = engine::ui::findPressable(world, button);
+    auto at = engine::gui::findPressable(world, button);
     if (!at) return false;
     world.input().click(*at);
     frames(1);

@@ -11,8 +11,8 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Printable.h"
 #include "engine/core/World.h"
+#include "engine/gui/Pressable.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiWidgets.h"
 
 namespace engine {
 
@@ -140,7 +140,7 @@ void InputScript::feed(double now, InputState& input, int) {
 
 void InputScript::feedPresses(double now, World* world) {
   for (auto it = presses_.begin(); it != presses_.end();) {
-    std::optional<Vector2> at = world ? ui::findPressable(*world, it->name) : std::nullopt;
+    std::optional<Vector2> at = world ? gui::findPressable(*world, it->name) : std::nullopt;
     if (at) {
       world->input().tap(*at);
       it = presses_.erase(it);

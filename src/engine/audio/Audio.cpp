@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -56,5 +57,23 @@ AudioListener* AudioListener::active() {
       if (auto* l = g->GetComponent<AudioListener>(); l && l->enabled) return l;
   return nullptr;
 }
+
+// Scene-data fields and names. They sit beside the class's own code so that the registration is
+// linked in whenever the class is.
+void AudioSource::Reflect(Fields<AudioSource>& f) {
+  f.Field("enabled", &AudioSource::enabled);
+  f.Field("clip", &AudioSource::clip);
+  f.Field("volume", &AudioSource::volume);
+  f.Field("pitch", &AudioSource::pitch);
+  f.Field("loop", &AudioSource::loop);
+  f.Field("playOnAwake", &AudioSource::playOnAwake);
+  f.Field("spatialBlend", &AudioSource::spatialBlend);
+  f.Field("maxDistance", &AudioSource::maxDistance);
+}
+
+void AudioListener::Reflect(Fields<AudioListener>& f) { f.Field("enabled", &AudioListener::enabled); }
+
+CORVANE_COMPONENT(AudioSource)
+CORVANE_COMPONENT(AudioListener)
 
 }  // namespace engine

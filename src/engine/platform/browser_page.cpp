@@ -1,7 +1,7 @@
 #include "engine/platform/browser_page.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/UiWidgets.h"
+#include "engine/gui/Pressable.h"
 #include "engine/platform/sdl_input.h"
 
 #ifdef __EMSCRIPTEN__
@@ -131,7 +131,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_find(const char* name) 
   static std::string text;
   text = "null";
   if (p.world && name) {
-    if (auto at = engine::ui::findPressable(*p.world, name)) {
+    if (auto at = engine::gui::findPressable(*p.world, name)) {
       text = "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) +
              ",\"width\":" + std::to_string(p.world->screen.width) + ",\"height\":" + std::to_string(p.world->screen.height) + "}";
     }

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -96,7 +95,7 @@ bool clickButton(World& world, const std::string& objectName) {
   return false;
 }
 
-std::optional<Vector2> findPressable(World& world, const std::string& name) {
+std::optional<Vector2> findPressableWidget(World& world, const std::string& name) {
   std::vector<UIButton*> buttons = liveButtons(world);
   std::vector<UIWidget*> targets = tapTargets(world);
   float h = static_cast<float>(world.screen.height);
@@ -108,13 +107,6 @@ std::optional<Vector2> findPressable(World& world, const std::string& name) {
     // A button under a modal backdrop or another button shows but cannot be pressed yet.
     if (topTargetAt(world, targets, centre) != b) continue;
     return Vector2{centre.x, h - centre.y};
-  }
-  if (world.input().suppressed()) return std::nullopt;  // the game's GUI lies beneath the ad
-  const auto& cmds = world.gui().commands();
-  for (auto it = cmds.rbegin(); it != cmds.rend(); ++it) {
-    if (it->kind != GuiCommand::Kind::Button || it->text != name) continue;
-    Vector3 c = it->matrix.MultiplyPoint3x4({it->rect.x + it->rect.width / 2, it->rect.y + it->rect.height / 2, 0});
-    return Vector2{c.x, h - c.y};
   }
   return std::nullopt;
 }
@@ -141,4 +133,53 @@ std::map<std::string, std::string> activeTexts(World& world) {
 }
 
 }  // namespace ui
+
+// Scene-data fields and names. They sit beside the class's own code so that the registration is
+// linked in whenever the class is.
+namespace {
+template <class W, class T>
+void widgetFields(Fields<T>& f) {
+  f.Field("enabled", &UIWidget::enabled);
+  f.Field("rect", &UIWidget::rect);
+  f.Field("color", &UIWidget::color);
+}
+}  // namespace
+
+void UIText::Reflect(Fields<UIText>& f) {
+  widgetFields<UIText>(f);
+  f.Field("text", &UIText::text);
+  f.Field("fontSize", &UIText::fontSize);
+  f.Field("alignment", &UIText::alignment);
+}
+
+void UISlider::Reflect(Fields<UISlider>& f) {
+  widgetFields<UISlider>(f);
+  f.Field("value", &UISlider::value);
+  f.Field("minValue", &UISlider::minValue);
+  f.Field("maxValue", &UISlider::maxValue);
+}
+
+void UIImage::Reflect(Fields<UIImage>& f) {
+  widgetFields<UIImage>(f);
+  f.Field("sprite", &UIImage::sprite);
+  f.Field("fillAmount", &UIImage::fillAmount);
+  f.Field("raycastTarget", &UIImage::raycastTarget);
+}
+
+void UIButton::Reflect(Fields<UIButton>& f) {
+  widgetFields<UIButton>(f);
+  f.Field("text", &UIButton::text);
+  f.Field("target", &UIButton::target);
+  f.Field("method", &UIButton::method);
+  f.Field("hasIntArgument", &UIButton::hasIntArgument);
+  f.Field("intArgument", &UIButton::intArgument);
+  f.Field("interactable", &UIButton::interactable);
+  f.Field("touchButton", &UIButton::touchButton);
+}
+
+[[maybe_unused]] static const bool kTextRegistered = Registry::get().add<UIText>("Text");
+[[maybe_unused]] static const bool kSliderRegistered = Registry::get().add<UISlider>("Slider");
+[[maybe_unused]] static const bool kImageRegistered = Registry::get().add<UIImage>("Image");
+[[maybe_unused]] static const bool kButtonRegistered = Registry::get().add<UIButton>("Button");
+
 }  // namespace engine

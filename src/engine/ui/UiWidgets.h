@@ -86,9 +86,10 @@ namespace ui {
 void dispatchClicks(World& world);
 /// Clicks the first active, interactable button whose object has this name (tests, tools).
 bool clickButton(World& world, const std::string& objectName);
-/// Where to tap (touch pixels, origin bottom-left) to press the button whose object name or caption
-/// is `name`: the topmost active, interactable retained button, else a button of the last GUI pass.
-std::optional<Vector2> findPressable(World& world, const std::string& name);
+/// Where to tap (touch pixels, origin bottom-left) to press the topmost active, interactable
+/// retained button whose object name or caption is `name`. gui::findPressable also looks at the
+/// buttons of the last GUI pass.
+std::optional<Vector2> findPressableWidget(World& world, const std::string& name);
 /// The text of every active retained text, by object name (a repeated name takes its path).
 std::map<std::string, std::string> activeTexts(World& world);
 }  // namespace ui
