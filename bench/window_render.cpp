@@ -23,6 +23,8 @@
 namespace {
 
 using namespace engine::window;
+using engine::Matrix4x4;
+using engine::Vector3;
 
 constexpr int kW = 1280, kH = 720;
 
@@ -48,9 +50,9 @@ Gpu* SharedGpu() {
 
 DrawList RangeLikeFrame(Renderer& r) {
   DrawList d;
-  Vec3 jet{0, 120, 0}, eye{0, 125, -11};
-  d.camera.view = Mat4::LookAt(eye, jet + Vec3{0, 0, 10}, {0, 1, 0});
-  d.camera.projection = Mat4::Perspective(60, static_cast<float>(kW) / kH, 0.3f, 5000);
+  Vector3 jet{0, 120, 0}, eye{0, 125, -11};
+  d.camera.view = Matrix4x4::LookAt(eye, jet + Vector3{0, 0, 10}, {0, 1, 0});
+  d.camera.projection = Matrix4x4::Perspective(60, static_cast<float>(kW) / kH, 0.3f, 5000);
   d.camera.position = eye;
   d.fog = {Fog::Mode::Linear, {0.68f, 0.76f, 0.86f, 1}, 400, 4250, 0};
   static MeshId terrain = 0;
@@ -58,15 +60,15 @@ DrawList RangeLikeFrame(Renderer& r) {
     auto h = [](float x, float z) { return 60 * std::sin(x * 0.004f) * std::cos(z * 0.003f) + 40; };
     terrain = r.Upload(BuildTerrainMesh(SampleHeightField(h, {-4000, -2, -4000}, 8000, 8000, 129, 129)));
   }
-  d.meshes.push_back({terrain, Mat4::Identity(), {1, 1, 1, 1}, 0});
-  d.meshes.push_back({r.LibraryMesh("runway"), Mat4::TRS({0, 0, 300}, {}, {30, 0.2f, 600}), {1, 1, 1, 1}, 0});
-  d.meshes.push_back({r.LibraryMesh("jet_falcon"), Mat4::Translation(jet), {1, 1, 1, 1}, 0});
+  d.meshes.push_back({terrain, Matrix4x4::identity(), {1, 1, 1, 1}, 0});
+  d.meshes.push_back({r.LibraryMesh("runway"), Matrix4x4::TRS({0, 0, 300}, {}, {30, 0.2f, 600}), {1, 1, 1, 1}, 0});
+  d.meshes.push_back({r.LibraryMesh("jet_falcon"), Matrix4x4::Translate(jet), {1, 1, 1, 1}, 0});
   for (int i = 0; i < 6; ++i)
-    d.meshes.push_back({r.LibraryMesh("enemy_jet"), Mat4::Translation({-150.0f + 60 * i, 140, 300.0f + 40 * i}), {1, 1, 1, 1}, 0});
+    d.meshes.push_back({r.LibraryMesh("enemy_jet"), Matrix4x4::Translate({-150.0f + 60 * i, 140, 300.0f + 40 * i}), {1, 1, 1, 1}, 0});
   for (int i = 0; i < 30; ++i)
-    d.meshes.push_back({r.LibraryMesh("tree"), Mat4::TRS({-120.0f + 8 * i, 38, 420}, {}, {2, 2, 2}), {1, 1, 1, 1}, 0});
+    d.meshes.push_back({r.LibraryMesh("tree"), Matrix4x4::TRS({-120.0f + 8 * i, 38, 420}, {}, {2, 2, 2}), {1, 1, 1, 1}, 0});
   for (int i = 0; i < 20; ++i)
-    d.meshes.push_back({r.LibraryMesh("bullet"), Mat4::Translation({1, 119.5f, 20.0f + 12 * i}), {1, 1, 1, 1}, 1});
+    d.meshes.push_back({r.LibraryMesh("bullet"), Matrix4x4::Translate({1, 119.5f, 20.0f + 12 * i}), {1, 1, 1, 1}, 1});
   ParticleBatch smoke{{}, Blend::Alpha}, fire{{}, Blend::Additive};
   for (int i = 0; i < 300; ++i) {
     float a = static_cast<float>(i) * 2.4f;

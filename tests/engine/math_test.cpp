@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -11,6 +13,11 @@ void expectVec(Vector3 a, Vector3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
+}
+void expectIdentity(const Matrix4x4& m, float eps = 1e-5f) {
+  const Matrix4x4 id;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(m.m[c][r], id.m[c][r], eps) << "row " << r << ", column " << c;
 }
 }  // namespace
 
@@ -108,6 +115,37 @@ TEST(MathMatrix, TrsInverseRoundTrips) {
   Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 2, 2});
   Vector3 p{4, -5, 6};
   expectVec(m.inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
+}
+
+TEST(MathMatrix, LeftHandedRotationsAndCameraMatrices) {
+  const float s = std::sqrt(0.5f);
+  // A quarter turn about +Y takes the nose (+Z) to the right (+X) in this left-handed world.
+  expectVec(Quaternion(0, s, 0, s) * Vector3{0, 0, 1}, {1, 0, 0});
+  // A positive quarter turn about +X takes the nose down.
+  expectVec(Quaternion(s, 0, 0, s) * Vector3{0, 0, 1}, {0, -1, 0});
+
+  Quaternion q{0.1f, 0.3f, -0.2f, 0.927f};
+  float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  q = {q.x / n, q.y / n, q.z / n, q.w / n};
+  Matrix4x4 trs = Matrix4x4::TRS({3, -2, 7}, q, {1, 1, 1});
+  expectIdentity(Matrix4x4::View({3, -2, 7}, q) * trs);
+  expectIdentity(Matrix4x4::TRS({1, 2, 3}, q, {2, 3, 4}).inverse() * Matrix4x4::TRS({1, 2, 3}, q, {2, 3, 4}));
+
+  // A camera behind a target sees it straight ahead on +Z, right of it on +X.
+  Matrix4x4 view = Matrix4x4::LookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
+  expectVec(view.MultiplyPoint({0, 0, 0}), {0, 0, 10});
+  expectVec(view.MultiplyPoint({1, 0, 0}), {1, 0, 10});
+  expectVec(view.MultiplyPoint({0, 1, 0}), {0, 1, 10});
+}
+
+TEST(MathMatrix, PerspectiveMapsTheDepthRangeToClipSpace) {
+  Matrix4x4 p = Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.5f, 1000);
+  EXPECT_NEAR(p.MultiplyPoint({0, 0, 0.5f}).z, -1.0f, 1e-4f);
+  EXPECT_NEAR(p.MultiplyPoint({0, 0, 1000}).z, 1.0f, 1e-3f);
+  Vector3 right = p.MultiplyPoint({1, 0, 10});
+  EXPECT_GT(right.x, 0) << "+X stays on the right of the screen";
+  Vector3 top = p.MultiplyPoint({0, std::tan(30 * 3.14159265f / 180) * 10, 10});
+  EXPECT_NEAR(top.y, 1.0f, 1e-4f) << "the vertical field of view reaches the top edge";
 }
 
 TEST(MathScalar, AngleHelpers) {

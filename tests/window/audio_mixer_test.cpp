@@ -30,7 +30,7 @@ Energy MixAll(AudioMixer& m, int frames) {
 
 TEST(AudioMixer, DistanceAttenuatesAndTheListenersRightAxisPans) {
   const SoundClip* clip = FindSound("explosion");
-  auto energyAt = [&](Vec3 pos) {
+  auto energyAt = [&](Vector3 pos) {
     AudioMixer m;
     m.OpenPull(44100);
     m.SetListener({0, 0, 0}, {1, 0, 0});

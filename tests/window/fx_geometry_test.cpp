@@ -11,15 +11,15 @@ TEST(FxGeometry, RibbonPairsAreWidthApartAndFaceTheCamera) {
   Ribbon r;
   r.points = {{{0, 0, 0}, 2, {}}, {{0, 0, 10}, 1, {}}, {{0, 5, 20}, 0.5f, {}}};
   FxGeometry g;
-  const Vec3 cam{50, 0, 10};
+  const Vector3 cam{50, 0, 10};
   AppendRibbon(r, cam, g);
   ASSERT_EQ(g.vertices.size(), 6u);
   ASSERT_EQ(g.indices.size(), 12u);
   for (size_t i = 0; i < 3; ++i) {
-    Vec3 a = g.vertices[2 * i].position, b = g.vertices[2 * i + 1].position;
-    EXPECT_NEAR(Length(b - a), r.points[i].width, 1e-4f);
-    EXPECT_NEAR(Dot(Normalize(b - a), Normalize(cam - r.points[i].position)), 0.0f, 1e-4f) << "side faces the camera";
-    EXPECT_NEAR(Length((a + b) * 0.5f - r.points[i].position), 0.0f, 1e-4f) << "centred on the point";
+    Vector3 a = g.vertices[2 * i].position, b = g.vertices[2 * i + 1].position;
+    EXPECT_NEAR((b - a).magnitude(), r.points[i].width, 1e-4f);
+    EXPECT_NEAR(Vector3::Dot((b - a).normalized(), (cam - r.points[i].position).normalized()), 0.0f, 1e-4f) << "side faces the camera";
+    EXPECT_NEAR(((a + b) * 0.5f - r.points[i].position).magnitude(), 0.0f, 1e-4f) << "centred on the point";
   }
   for (uint32_t i : g.indices) EXPECT_LT(i, g.vertices.size());
 }
@@ -36,7 +36,7 @@ TEST(FxGeometry, DegenerateRibbonsAddNothingOrStayFinite) {
   AppendRibbon(endOn, {0, 0, 0}, g);
   ASSERT_EQ(g.vertices.size(), 6u);
   for (const FxVertex& v : g.vertices) EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
-  EXPECT_NEAR(Length(g.vertices[1].position - g.vertices[0].position), 1.0f, 1e-4f);
+  EXPECT_NEAR((g.vertices[1].position - g.vertices[0].position).magnitude(), 1.0f, 1e-4f);
 }
 
 TEST(FxGeometry, ParticlesAreCameraPlaneQuadsAndSortFarToNear) {
@@ -48,9 +48,9 @@ TEST(FxGeometry, ParticlesAreCameraPlaneQuadsAndSortFarToNear) {
   ASSERT_EQ(g.indices.size(), 12u);
   for (size_t i = 0; i < 8; ++i) {
     const Particle& p = b.particles[i / 4];
-    Vec3 d = g.vertices[i].position - p.position;
+    Vector3 d = g.vertices[i].position - p.position;
     EXPECT_NEAR(d.z, 0.0f, 1e-5f);
-    EXPECT_NEAR(Length(d), p.size * 0.5f * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(d.magnitude(), p.size * 0.5f * std::sqrt(2.0f), 1e-4f);
   }
   SortFarToNear(b.particles, {0, 0, 0});
   EXPECT_FLOAT_EQ(b.particles[0].position.z, 50);

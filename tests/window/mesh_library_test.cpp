@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/gfx/gfx_math.h"
 #include "engine/gfx/mesh_library.h"
 
 namespace engine::window {

@@ -36,8 +36,8 @@ class RenderSmoke : public ::testing::Test {
   // A camera 5 m behind the origin looking along +Z, a red cube at the origin, no fog.
   DrawList CubeScene() {
     DrawList d;
-    d.camera.view = Mat4::LookAt({0, 0, -5}, {0, 0, 0}, {0, 1, 0});
-    d.camera.projection = Mat4::Perspective(60, static_cast<float>(kW) / kH, 0.1f, 5000);
+    d.camera.view = Matrix4x4::LookAt({0, 0, -5}, {0, 0, 0}, {0, 1, 0});
+    d.camera.projection = Matrix4x4::Perspective(60, static_cast<float>(kW) / kH, 0.1f, 5000);
     d.camera.position = {0, 0, -5};
     d.fog.mode = Fog::Mode::Off;
     d.sun.direction = {0.2f, -0.5f, 1.0f};  // light from behind the camera onto the front face
@@ -58,7 +58,7 @@ class RenderSmoke : public ::testing::Test {
 TEST_F(RenderSmoke, CubeInFrontOfTheSkyAndCulling) {
   DrawList d = CubeScene();
   MeshInstance behind = d.meshes[0];
-  behind.model = Mat4::Translation({0, 0, -50});  // behind the camera
+  behind.model = Matrix4x4::Translate({0, 0, -50});  // behind the camera
   d.meshes.push_back(behind);
   renderer_.Render(d, kW, kH);
   std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
@@ -79,10 +79,10 @@ TEST_F(RenderSmoke, SunDiscShowsInTheSkyOnlyWhereNothingCoversIt) {
   DrawList d = CubeScene();
   d.meshes.clear();
   d.sky.sunDisc = true;
-  d.sun.direction = Normalize(Vec3{0, -0.3f, 1});  // the sun ahead and above: look straight at it
-  const Vec3 toSun = d.sun.direction * -1.0f;
+  d.sun.direction = Vector3{0, -0.3f, 1}.normalized();  // the sun ahead and above: look straight at it
+  const Vector3 toSun = d.sun.direction * -1.0f;
   d.camera.position = {0, 0, 0};
-  d.camera.view = Mat4::LookAt({0, 0, 0}, toSun, {0, 1, 0});
+  d.camera.view = Matrix4x4::LookAt({0, 0, 0}, toSun, {0, 1, 0});
   renderer_.Render(d, kW, kH);
   std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
   const uint8_t* sun = PixelAt(px, kW / 2, kH / 2);
@@ -95,7 +95,7 @@ TEST_F(RenderSmoke, SunDiscShowsInTheSkyOnlyWhereNothingCoversIt) {
   // the sky nor the disc shows through it.
   MeshInstance cube;
   cube.mesh = renderer_.LibraryMesh("cube");
-  cube.model = Mat4::Translation(toSun * 2000.0f) * Mat4::Scaling({300, 300, 300});
+  cube.model = Matrix4x4::Translate(toSun * 2000.0f) * Matrix4x4::Scale({300, 300, 300});
   cube.tint = {1, 0.1f, 0.1f, 1};
   d.meshes.push_back(cube);
   renderer_.Render(d, kW, kH);
@@ -108,16 +108,16 @@ TEST_F(RenderSmoke, SunDiscShowsInTheSkyOnlyWhereNothingCoversIt) {
 TEST_F(RenderSmoke, MeshesPastSixteenBitIndicesDrawTheirHighVertices) {
   // 70000 vertices, all but the last three piled out of sight; the one triangle uses those three.
   MeshData m;
-  m.positions.assign(70000, Vec3{0, 0, -100});
+  m.positions.assign(70000, Vector3{0, 0, -100});
   m.positions[69997] = {-2, -2, 0};
   m.positions[69998] = {0, 2, 0};
   m.positions[69999] = {2, -2, 0};
-  m.normals.assign(m.positions.size(), Vec3{0, 0, -1});
+  m.normals.assign(m.positions.size(), Vector3{0, 0, -1});
   m.colors.assign(m.positions.size(), Color{1, 0.1f, 0.1f, 1});
   m.indices = {69997, 69998, 69999};
   DrawList d = CubeScene();
   d.meshes[0].mesh = renderer_.Upload(m);
-  d.camera.projection = Mat4::Perspective(60, static_cast<float>(kW) / kH, 1, 5000);  // the pile is behind
+  d.camera.projection = Matrix4x4::Perspective(60, static_cast<float>(kW) / kH, 1, 5000);  // the pile is behind
   renderer_.Render(d, kW, kH);
   std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
   const uint8_t* centre = PixelAt(px, kW / 2, kH / 2);
@@ -129,7 +129,7 @@ TEST_F(RenderSmoke, StarsSpeckleTheSkyOnlyWhenTheSkyHasThem) {
   // The sky straight up, where stars show and the gradient is even.
   DrawList d = CubeScene();
   d.meshes.clear();
-  d.camera.view = Mat4::LookAt({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  d.camera.view = Matrix4x4::LookAt({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
   d.camera.position = {0, 0, 0};
   d.sky.top = d.sky.horizon = {0.02f, 0.02f, 0.05f, 1};
   d.sun.intensity = 0;  // no glow around the sun
@@ -152,9 +152,9 @@ TEST_F(RenderSmoke, PointLightsLightOnlyTheMeshesTheyReach) {
   DrawList d = CubeScene();
   d.sun.direction = {0, 0, -1};
   d.meshes[0].tint = {1, 1, 1, 1};
-  d.meshes[0].model = Mat4::Translation({-1.5f, 0, 0});
+  d.meshes[0].model = Matrix4x4::Translate({-1.5f, 0, 0});
   MeshInstance right = d.meshes[0];
-  right.model = Mat4::Translation({1.5f, 0, 0});
+  right.model = Matrix4x4::Translate({1.5f, 0, 0});
   d.meshes.push_back(right);
   renderer_.Render(d, kW, kH);
   std::vector<uint8_t> unlit = ReadPixelsTopDown(kW, kH);
@@ -174,7 +174,7 @@ TEST_F(RenderSmoke, PointLightsOnTerrainLightOnlyWhereTheyReach) {
   DrawList d = CubeScene();
   d.meshes[0].mesh = renderer_.Upload(BuildTerrainMesh(flat));
   d.meshes[0].tint = {1, 1, 1, 1};
-  d.camera.view = Mat4::LookAt({0, 30, -30}, {0, 0, 0}, {0, 1, 0});
+  d.camera.view = Matrix4x4::LookAt({0, 30, -30}, {0, 0, 0}, {0, 1, 0});
   d.camera.position = {0, 30, -30};
   d.sun.direction = {0.3f, -1, 0.2f};
   d.sun.intensity = 0.3f;
@@ -194,7 +194,7 @@ TEST_F(RenderSmoke, PointLightsOnTerrainLightOnlyWhereTheyReach) {
 
 TEST_F(RenderSmoke, FogHidesFarMeshesAndAdditiveParticlesBrighten) {
   DrawList d = CubeScene();
-  d.meshes[0].model = Mat4::Translation({0, 0, 3000}) * Mat4::Scaling({1200, 1200, 1200});
+  d.meshes[0].model = Matrix4x4::Translate({0, 0, 3000}) * Matrix4x4::Scale({1200, 1200, 1200});
   d.fog = {Fog::Mode::Linear, {0.9f, 0.2f, 0.9f, 1}, 100, 1000, 0};
   renderer_.Render(d, kW, kH);
   std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
@@ -409,13 +409,13 @@ TEST(RenderSmokeEs, ShadersBuildUnderGles3) {
   ASSERT_TRUE(r.Init(&err)) << "the shaders must stay GLSL ES 3.00: " << err;
   // The programs built on first use: point lights on a smooth and on a faceted mesh, stars.
   DrawList d;
-  d.camera.view = Mat4::LookAt({0, 3, -5}, {0, 0, 0}, {0, 1, 0});
-  d.camera.projection = Mat4::Perspective(60, 1, 0.1f, 5000);
+  d.camera.view = Matrix4x4::LookAt({0, 3, -5}, {0, 0, 0}, {0, 1, 0});
+  d.camera.projection = Matrix4x4::Perspective(60, 1, 0.1f, 5000);
   d.camera.position = {0, 3, -5};
   d.sky.stars = 1;
   const HeightField flat = SampleHeightField([](float, float) { return 0.0f; }, {-5, -1, -5}, 10, 10, 3, 3);
-  d.meshes.push_back({r.LibraryMesh("cube"), Mat4{}, {1, 1, 1, 1}, 0});
-  d.meshes.push_back({r.Upload(BuildTerrainMesh(flat)), Mat4{}, {1, 1, 1, 1}, 0});
+  d.meshes.push_back({r.LibraryMesh("cube"), Matrix4x4{}, {1, 1, 1, 1}, 0});
+  d.meshes.push_back({r.Upload(BuildTerrainMesh(flat)), Matrix4x4{}, {1, 1, 1, 1}, 0});
   d.lights.push_back({{0, 0, -1}, {1, 1, 1, 1}, 1.0f, 4.0f});
   testing::internal::CaptureStderr();
   r.Render(d, 64, 64);

@@ -25,13 +25,13 @@ TEST(TerrainMesh, GridOfUpFacingTrianglesAtTheSampledHeights) {
     const uint32_t* tri = &m.indices[t * 3];
     ASSERT_EQ(++lastOf[tri[2]], 1) << "triangle " << t << " shares its last vertex";
     EXPECT_FALSE(tri[0] == tri[2] || tri[1] == tri[2]);
-    const Vec3 face = Normalize(Cross(m.positions[tri[1]] - m.positions[tri[0]], m.positions[tri[2]] - m.positions[tri[0]]));
+    const Vector3 face = Vector3::Cross(m.positions[tri[1]] - m.positions[tri[0]], m.positions[tri[2]] - m.positions[tri[0]]).normalized();
     EXPECT_GT(face.y, 0.0f);
-    EXPECT_NEAR(Length(m.normals[tri[2]] - face), 0.0f, 1e-4f) << "triangle " << t;
+    EXPECT_NEAR((m.normals[tri[2]] - face).magnitude(), 0.0f, 1e-4f) << "triangle " << t;
   }
   for (size_t i = 0; i < m.positions.size(); ++i) {
     EXPECT_GT(m.normals[i].y, 0.0f);
-    const Vec3 p = m.positions[i];
+    const Vector3 p = m.positions[i];
     EXPECT_NEAR(p.y, 10 + hill(p.x, p.z), 1e-2f) << "a vertex sits on its sample";
   }
   // The summit is pale (rock or snow) and the foot is green or sand: coloured by height.
@@ -95,10 +95,10 @@ TEST(TerrainMesh, ChunksCoverTheSurfaceWithMatchingEdges) {
     for (uint32_t i : c.indices) ASSERT_LT(i, c.VertexCount());
     // A chunk's vertices are the whole mesh's: same place, same colour, so no seams show.
     for (size_t v = 0; v < c.VertexCount(); ++v) {
-      const Vec3 p = c.positions[v];
+      const Vector3 p = c.positions[v];
       size_t x = static_cast<size_t>(std::lround(p.x / f.cellX)), z = static_cast<size_t>(std::lround(p.z / f.cellZ));
       size_t w = z * 51 + x;
-      ASSERT_NEAR(Length(p - whole.positions[w]), 0.0f, 1e-3f);
+      ASSERT_NEAR((p - whole.positions[w]).magnitude(), 0.0f, 1e-3f);
       ASSERT_FLOAT_EQ(c.colors[v].g, whole.colors[w].g);
     }
   }

@@ -6,23 +6,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gfx/gfx_math.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
 
 namespace engine::window {
 
 using MeshId = uint32_t;  // from Renderer::Upload / Renderer::LibraryMesh; 0 draws nothing
 
 struct DrawCamera {
-  Mat4 view;                    // world to view (left-handed, looking along +Z)
-  Mat4 projection;              // view to GL clip space
-  Vec3 position{};              // world position (fog and ribbons face it)
+  Matrix4x4 view;                    // world to view (left-handed, looking along +Z)
+  Matrix4x4 projection;              // view to GL clip space
+  Vector3 position{};                // world position (fog and ribbons face it)
   float viewport[4] = {0, 0, 1, 1};  // normalised x, y (from the bottom-left), width, height
-  bool clearWithSky = true;     // false: clear to clearColor instead of drawing the sky
+  bool clearWithSky = true;          // false: clear to clearColor instead of drawing the sky
   Color clearColor{0.2f, 0.3f, 0.45f, 1};
 };
 
 struct SunLight {
-  Vec3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels
+  Vector3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels
   Color color{1.0f, 0.96f, 0.88f, 1};
   float intensity = 1.0f;
   Color ambientSky{0.42f, 0.48f, 0.58f, 1};     // light from above
@@ -30,7 +32,7 @@ struct SunLight {
 };
 
 struct PointLight {
-  Vec3 position{};
+  Vector3 position{};
   Color color{1, 1, 1, 1};
   float intensity = 1;
   float range = 10;  // no light beyond it
@@ -58,7 +60,7 @@ struct Sky {
 
 struct MeshInstance {
   MeshId mesh = 0;
-  Mat4 model;
+  Matrix4x4 model;
   Color tint{1, 1, 1, 1};  // multiplies the vertex colours; alpha below 1 draws blended
   float emissive = 0;      // 0 lit by sun and lights, 1 full colour regardless (tracers, flashes)
 };
@@ -67,7 +69,7 @@ enum class Blend { Alpha, Additive };
 
 // A camera-facing strip through points: line renderers (two or more points) and trails.
 struct RibbonPoint {
-  Vec3 position{};
+  Vector3 position{};
   float width = 1;
   Color color{1, 1, 1, 1};
 };
@@ -78,7 +80,7 @@ struct Ribbon {
 };
 
 struct Particle {
-  Vec3 position{};
+  Vector3 position{};
   float size = 1;      // full width of the billboard
   float rotation = 0;  // radians about the view axis
   Color color{1, 1, 1, 1};

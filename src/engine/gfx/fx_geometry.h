@@ -11,7 +11,7 @@
 namespace engine::window {
 
 struct FxVertex {
-  Vec3 position;
+  Vector3 position;
   Color color;
   float u, v;   // u along / across for ribbons, the quad corner (-1..1) for particles
   float shape;  // 0 hard ribbon, 1 soft ribbon, 2 soft disc particle
@@ -28,12 +28,12 @@ struct FxGeometry {
 
 // A strip of two vertices per point, each pair `width` apart, facing `cameraPos`. Ribbons with
 // fewer than two points add nothing.
-void AppendRibbon(const Ribbon& r, Vec3 cameraPos, FxGeometry& out);
+void AppendRibbon(const Ribbon& r, Vector3 cameraPos, FxGeometry& out);
 
 // One quad per particle in the plane spanned by the camera's right and up axes.
-void AppendParticles(const ParticleBatch& b, Vec3 cameraRight, Vec3 cameraUp, FxGeometry& out);
+void AppendParticles(const ParticleBatch& b, Vector3 cameraRight, Vector3 cameraUp, FxGeometry& out);
 
 // Sorts particles far to near from the camera, which alpha-blended smoke needs.
-void SortFarToNear(std::vector<Particle>& particles, Vec3 cameraPos);
+void SortFarToNear(std::vector<Particle>& particles, Vector3 cameraPos);
 
 }  // namespace engine::window

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "engine/gfx/gfx_math.h"
 #include "engine/gfx/mesh_data.h"
 
 namespace engine::window {

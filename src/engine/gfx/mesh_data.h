@@ -1,24 +1,26 @@
 // Mesh data as the generators produce it and the renderer uploads it: one vertex stream with
-// position, unit normal and colour per vertex, and 32-bit triangle indices (clockwise from the front).
+// position, unit normal and colour per vertex, and 32-bit triangle indices. Triangles are clockwise
+// seen from the front, which makes Cross(b - a, c - a) the outward normal in this left-handed world.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/gfx/gfx_math.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine::window {
 
 struct Bounds {
-  Vec3 min{0, 0, 0};
-  Vec3 max{0, 0, 0};
-  Vec3 Size() const { return max - min; }
-  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vector3 min{0, 0, 0};
+  Vector3 max{0, 0, 0};
+  Vector3 Size() const { return max - min; }
+  Vector3 Center() const { return (min + max) * 0.5f; }
 };
 
 struct MeshData {
-  std::vector<Vec3> positions;
-  std::vector<Vec3> normals;
+  std::vector<Vector3> positions;
+  std::vector<Vector3> normals;
   std::vector<Color> colors;
   std::vector<uint32_t> indices;
   // Faces shade flat: vertices are shared, except each triangle's last corner, which is its own

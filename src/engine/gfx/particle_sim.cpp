@@ -12,22 +12,22 @@ float ParticleEmitterSim::Random01() {
   return static_cast<float>(rng_ & 0xFFFFFF) / 16777216.0f;
 }
 
-Vec3 ParticleEmitterSim::RandomDirection(bool cone, Vec3 forward) {
+Vector3 ParticleEmitterSim::RandomDirection(bool cone, Vector3 forward) {
   // Uniform on the sphere, or within 25 degrees of the forward axis for a cone.
   float z = cone ? 1.0f - Random01() * (1.0f - std::cos(25.0f * 3.14159265f / 180.0f)) : Random01() * 2 - 1;
   float a = Random01() * 6.2831853f, r = std::sqrt(std::max(0.0f, 1 - z * z));
-  Vec3 local{r * std::cos(a), r * std::sin(a), z};
+  Vector3 local{r * std::cos(a), r * std::sin(a), z};
   if (!cone) return local;
-  Vec3 f = Normalize(forward);
-  if (Length(f) < 0.5f) f = {0, 0, 1};
-  Vec3 ref = std::fabs(f.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-  Vec3 u = Normalize(Cross(ref, f)), v = Cross(f, u);
+  Vector3 f = forward.normalized();
+  if (f.magnitude() < 0.5f) f = {0, 0, 1};
+  Vector3 ref = std::fabs(f.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
+  Vector3 u = Vector3::Cross(ref, f).normalized(), v = Vector3::Cross(f, u);
   return u * local.x + v * local.y + f * local.z;
 }
 
-void ParticleEmitterSim::Emit(const EmitterParams& p, Vec3 position, Vec3 forward, int n) {
+void ParticleEmitterSim::Emit(const EmitterParams& p, Vector3 position, Vector3 forward, int n) {
   for (int i = 0; i < n && particles_.size() < kMaxParticles; ++i) {
-    Vec3 dir = RandomDirection(p.cone, forward);
+    Vector3 dir = RandomDirection(p.cone, forward);
     float speed = p.startSpeed * (0.6f + 0.4f * Random01());
     P q;
     q.position = position + RandomDirection(false, forward) * (0.2f * p.startSize * Random01());
@@ -41,7 +41,7 @@ void ParticleEmitterSim::Emit(const EmitterParams& p, Vec3 position, Vec3 forwar
 }
 
 void ParticleEmitterSim::Step(const EmitterParams& p, bool playing, int playCount, double playStartedAt, double now,
-                              Vec3 position, Vec3 forward, float dt) {
+                              Vector3 position, Vector3 forward, float dt) {
   dt = std::max(dt, 0.0f);
   for (P& q : particles_) {
     q.age += dt;
@@ -68,7 +68,7 @@ void ParticleEmitterSim::Step(const EmitterParams& p, bool playing, int playCoun
 void ParticleEmitterSim::AppendTo(const EmitterParams& p, ParticleBatch& alpha, ParticleBatch& additive) const {
   for (const P& q : particles_) {
     float t = std::clamp(q.age / q.life, 0.0f, 1.0f);
-    Color c = Mix(p.startColor, p.endColor, t);
+    Color c = Color::LerpUnclamped(p.startColor, p.endColor, t);
     c.a *= std::min(1.0f, q.age / 0.05f + 0.3f);  // soft pop-in
     float lum = 0.3f * c.r + 0.55f * c.g + 0.15f * c.b;
     Particle out{q.position, p.startSize + (p.endSize - p.startSize) * t, q.rotation, c};

@@ -33,8 +33,8 @@ class ParticleEmitterSim {
 
   // Advances by `dt` seconds of game time. `playCount` grows by one at every Play (a burst);
   // emission runs while playing and, unless looping, until `duration` after `playStartedAt`.
-  void Step(const EmitterParams& p, bool playing, int playCount, double playStartedAt, double now, Vec3 position,
-            Vec3 forward, float dt);
+  void Step(const EmitterParams& p, bool playing, int playCount, double playStartedAt, double now, Vector3 position,
+            Vector3 forward, float dt);
 
   // Young, bright particles glow (additive); darker, older ones (smoke) blend over the scene.
   void AppendTo(const EmitterParams& p, ParticleBatch& alpha, ParticleBatch& additive) const;
@@ -46,12 +46,12 @@ class ParticleEmitterSim {
 
  private:
   struct P {
-    Vec3 position, velocity;
+    Vector3 position, velocity;
     float age, life, rotation, spin;
   };
   float Random01();
-  Vec3 RandomDirection(bool cone, Vec3 forward);
-  void Emit(const EmitterParams& p, Vec3 position, Vec3 forward, int n);
+  Vector3 RandomDirection(bool cone, Vector3 forward);
+  void Emit(const EmitterParams& p, Vector3 position, Vector3 forward, int n);
 
   std::vector<P> particles_;
   float carry_ = 0;

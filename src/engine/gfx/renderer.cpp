@@ -24,7 +24,7 @@ struct MeshVertex {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-uint32_t PackNormal(Vec3 n) {
+uint32_t PackNormal(Vector3 n) {
   auto field = [](float v) {
     const int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
     return static_cast<uint32_t>(q) & 0x3FFu;
@@ -48,7 +48,7 @@ GLenum UploadIndices(const std::vector<uint32_t>& indices, size_t vertexCount) {
 
 struct Frustum {
   float planes[6][4];
-  explicit Frustum(const Mat4& m) {
+  explicit Frustum(const Matrix4x4& m) {
     // Gribb-Hartmann: the clip-space inequalities -w <= x, y, z <= w as world-space planes.
     for (int i = 0; i < 3; ++i)
       for (int s = 0; s < 2; ++s) {
@@ -60,22 +60,22 @@ struct Frustum {
           for (int c = 0; c < 4; ++c) p[c] /= len;
       }
   }
-  bool Sees(Vec3 c, float r) const {
+  bool Sees(Vector3 c, float r) const {
     for (const auto& p : planes)
       if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
     return true;
   }
 };
 
-float MaxScale(const Mat4& m) {
+float MaxScale(const Matrix4x4& m) {
   float s = 0;
-  for (int c = 0; c < 3; ++c) s = std::max(s, Length({m.at(0, c), m.at(1, c), m.at(2, c)}));
+  for (int c = 0; c < 3; ++c) s = std::max(s, Vector3{m.at(0, c), m.at(1, c), m.at(2, c)}.magnitude());
   return s;
 }
 
 // A radius for the sky dome between the projection's near and far planes (the sky's depth comes
 // from the depth range, not from where it is drawn).
-float SkyRadius(const Mat4& projection) {
+float SkyRadius(const Matrix4x4& projection) {
   const float a = projection.at(2, 2), b = projection.at(2, 3);
   const float n = -b / (a + 1), f = -b / (a - 1);
   return n > 0 && f > n ? std::sqrt(n * f) : 1.0f;
@@ -101,8 +101,8 @@ std::pair<std::string, std::string> SunlitSources(bool facets, bool pointLights)
 
 // Whether a light of this range reaches a mesh's bounding box, seen in the world as the box
 // around the transformed one. Past its range a light adds exactly nothing.
-bool LightReachesBox(Vec3 light, float range, const Mat4& model, Vec3 center, Vec3 halfSize) {
-  const Vec3 c = model.TransformPoint(center);
+bool LightReachesBox(Vector3 light, float range, const Matrix4x4& model, Vector3 center, Vector3 halfSize) {
+  const Vector3 c = model.MultiplyPoint3x4(center);
   float d2 = 0;
   for (int i = 0; i < 3; ++i) {
     const float half = std::abs(model.at(i, 0)) * halfSize.x + std::abs(model.at(i, 1)) * halfSize.y +
@@ -115,8 +115,8 @@ bool LightReachesBox(Vec3 light, float range, const Mat4& model, Vec3 center, Ve
   return d2 <= range * range;
 }
 
-void NormalMatrix(const Mat4& model, float out[9]) {
-  Mat4 inv = Inverse(model);
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+  Matrix4x4 inv = model.inverse();
   // The transpose of the inverse, upper 3 x 3, column-major.
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.at(c, r);
@@ -142,13 +142,13 @@ bool Renderer::Init(std::string* error) {
     glGenBuffers(1, &skyIbo_);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(Vec3)), dome.directions.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(Vector3)), dome.directions.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(uint16_t)),
                  dome.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     skyIndexCount_ = static_cast<GLsizei>(dome.indices.size());
   }
   glGenVertexArrays(1, &sunVao_);
@@ -200,15 +200,15 @@ MeshId Renderer::Upload(const MeshData& mesh) {
   if (!ready_ || mesh.indices.empty()) return 0;
   std::vector<MeshVertex> v(mesh.positions.size());
   for (size_t i = 0; i < v.size(); ++i) {
-    const Vec3& p = mesh.positions[i];
-    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+    const Vector3& p = mesh.positions[i];
+    const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3{0, 1, 0};
     const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
     v[i] = {{p.x, p.y, p.z}, PackNormal(n), {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
   }
   GpuMesh g;
   Bounds b = mesh.ComputeBounds();
   g.center = b.Center();
-  g.radius = Length(b.Size()) * 0.5f;
+  g.radius = b.Size().magnitude() * 0.5f;
   g.halfSize = b.Size() * 0.5f;
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   g.shaderFacets = mesh.shaderFacets;
@@ -289,7 +289,7 @@ void Renderer::Render(const DrawList& list, int fbw, int fbh) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 
-  const Mat4 viewProj = list.camera.projection * list.camera.view;
+  const Matrix4x4 viewProj = list.camera.projection * list.camera.view;
   DrawMeshes(list, viewProj);
   DrawFx(list, viewProj);
   glBindVertexArray(0);
@@ -298,7 +298,7 @@ void Renderer::Render(const DrawList& list, int fbw, int fbh) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
+void Renderer::DrawSky(const DrawList& list, const Matrix4x4& viewProj) {
   // Drawn after the opaque meshes, at the far end of the depth range: only the pixels they left
   // uncovered shade.
   glEnable(GL_DEPTH_TEST);
@@ -312,11 +312,11 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
                                                      shaders::kSkyStarsFragment);
   const GlProgram& sky = stars ? skyStarsProgram_ : skyProgram_;
   glUseProgram(sky.Id());
-  const Vec3 cam = list.camera.position;
+  const Vector3 cam = list.camera.position;
   const float radius = SkyRadius(list.camera.projection);
-  const Vec3 sd = Normalize(list.sun.direction);
-  const Color sc = Scale(list.sun.color, list.sun.intensity);
-  glUniformMatrix4fv(sky.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+  const Vector3 sd = list.sun.direction.normalized();
+  const Color sc = list.sun.color.RGBMultiplied(list.sun.intensity);
+  glUniformMatrix4fv(sky.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj.m[0][0]);
   glUniform3f(sky.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
   glUniform1f(sky.Uniform("u_radius"), radius);
   glUniform3f(sky.Uniform("u_top"), s.top.r, s.top.g, s.top.b);
@@ -334,12 +334,12 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
                  reinterpret_cast<void*>(first * sizeof(uint16_t)));
   ++stats_.drawCalls;
   if (s.sunDisc) {
-    const Vec3 toSun = sd * -1.0f;
-    Vec3 right = Cross(Vec3{0, 1, 0}, toSun);
-    right = Length(right) > 1e-3f ? Normalize(right) : Vec3{1, 0, 0};  // the sun straight up or down
-    const Vec3 up = Cross(toSun, right);
+    const Vector3 toSun = sd * -1.0f;
+    Vector3 right = Vector3::Cross(Vector3{0, 1, 0}, toSun);
+    right = right.magnitude() > 1e-3f ? right.normalized() : Vector3{1, 0, 0};  // the sun straight up or down
+    const Vector3 up = Vector3::Cross(toSun, right);
     glUseProgram(sunProgram_.Id());
-    glUniformMatrix4fv(sunProgram_.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(sunProgram_.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj.m[0][0]);
     glUniform3f(sunProgram_.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
     glUniform1f(sunProgram_.Uniform("u_radius"), radius);
     glUniform3f(sunProgram_.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
@@ -356,14 +356,14 @@ void Renderer::DrawSky(const DrawList& list, const Mat4& viewProj) {
   SetDepthRange(0, 1);
 }
 
-void Renderer::SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Mat4& viewProj) {
+void Renderer::SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Matrix4x4& viewProj) {
   glUseProgram(p.Id());
-  glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
-  const Vec3 cam = list.camera.position;
+  glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj.m[0][0]);
+  const Vector3 cam = list.camera.position;
   glUniform3f(p.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
-  Vec3 sd = Normalize(list.sun.direction);
+  Vector3 sd = list.sun.direction.normalized();
   glUniform3f(p.Uniform("u_sunDir"), sd.x, sd.y, sd.z);
-  Color sc = Scale(list.sun.color, list.sun.intensity);
+  Color sc = list.sun.color.RGBMultiplied(list.sun.intensity);
   glUniform3f(p.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
   glUniform3f(p.Uniform("u_ambientSky"), list.sun.ambientSky.r, list.sun.ambientSky.g, list.sun.ambientSky.b);
   glUniform3f(p.Uniform("u_ambientGround"), list.sun.ambientGround.r, list.sun.ambientGround.g,
@@ -382,13 +382,13 @@ Renderer::MeshUniforms Renderer::MeshUniformsOf(const GlProgram& p) {
           p.Uniform("u_lightColor")};
 }
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
+void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // see gfx_math.h: clockwise is the front in this left-handed world
-  const Vec3 cam = list.camera.position;
+  glFrontFace(GL_CW);  // see mesh_data.h: clockwise is the front in this left-handed world
+  const Vector3 cam = list.camera.position;
   SetMeshFrameUniforms(facetProgram_, list, viewProj);
   SetMeshFrameUniforms(meshProgram_, list, viewProj);
   const MeshUniforms sunOnly = MeshUniformsOf(meshProgram_), facets = MeshUniformsOf(facetProgram_);
@@ -415,7 +415,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   auto draw = [&](const MeshInstance& inst, const GpuMesh& g) {
     // Only the lights whose range reaches the mesh's bounding sphere: most meshes take the
     // cheaper sun-only shader.
-    const Vec3 center = inst.model.TransformPoint(g.center);
+    const Vector3 center = inst.model.MultiplyPoint3x4(g.center);
     const float radius = g.radius * MaxScale(inst.model);
     float posRange[shaders::kMaxPointLights * 4], colors[shaders::kMaxPointLights * 3];
     int n = 0;
@@ -423,8 +423,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
       for (int i = 0; i < lightCount; ++i) {
         const PointLight& l = list.lights[i];
         const float reach = radius + l.range;
-        const Vec3 d = l.position - center;
-        if (l.range <= 0 || Dot(d, d) > reach * reach) continue;
+        const Vector3 d = l.position - center;
+        if (l.range <= 0 || Vector3::Dot(d, d) > reach * reach) continue;
         if (!LightReachesBox(l.position, l.range, inst.model, g.center, g.halfSize)) continue;
         posRange[n * 4 + 0] = l.position.x;
         posRange[n * 4 + 1] = l.position.y;
@@ -446,7 +446,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
     }
     float nm[9];
     NormalMatrix(inst.model, nm);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, inst.model.m);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &inst.model.m[0][0]);
     glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
     glUniform4f(u.tint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
     glUniform1f(u.emissive, inst.emissive);
@@ -460,7 +460,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
     auto it = meshes_.find(inst.mesh);
     if (it == meshes_.end()) return false;
     g = &it->second;
-    if (!frustum.Sees(inst.model.TransformPoint(g->center), g->radius * MaxScale(inst.model))) {
+    if (!frustum.Sees(inst.model.MultiplyPoint3x4(g->center), g->radius * MaxScale(inst.model))) {
       ++stats_.meshesCulled;
       return false;
     }
@@ -481,8 +481,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   // about how near their nearest pixel is, so they go last, near to far among themselves.
   auto order = [&](const MeshInstance* m) {
     const GpuMesh& g = meshes_.at(m->mesh);
-    Vec3 d = m->model.TransformPoint(g.center) - cam;
-    return std::pair{g.radius > 1000, Dot(d, d)};
+    Vector3 d = m->model.MultiplyPoint3x4(g.center) - cam;
+    return std::pair{g.radius > 1000, Vector3::Dot(d, d)};
   };
   std::sort(opaque_.begin(), opaque_.end(), [&](const MeshInstance* a, const MeshInstance* b) { return order(a) < order(b); });
   for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh));
@@ -493,9 +493,9 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   }
   if (blended_.empty()) return;
   std::sort(blended_.begin(), blended_.end(), [&](const MeshInstance* a, const MeshInstance* b) {
-    Vec3 da = Vec3{a->model.at(0, 3), a->model.at(1, 3), a->model.at(2, 3)} - cam;
-    Vec3 db = Vec3{b->model.at(0, 3), b->model.at(1, 3), b->model.at(2, 3)} - cam;
-    return Dot(da, da) > Dot(db, db);
+    Vector3 da = Vector3{a->model.at(0, 3), a->model.at(1, 3), a->model.at(2, 3)} - cam;
+    Vector3 db = Vector3{b->model.at(0, 3), b->model.at(1, 3), b->model.at(2, 3)} - cam;
+    return Vector3::Dot(da, da) > Vector3::Dot(db, db);
   });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -504,12 +504,12 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& viewProj) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawFx(const DrawList& list, const Mat4& viewProj) {
+void Renderer::DrawFx(const DrawList& list, const Matrix4x4& viewProj) {
   fx_.Clear();
-  const Vec3 cam = list.camera.position;
+  const Vector3 cam = list.camera.position;
   // The camera's right and up axes are the first two rows of the view matrix.
-  const Mat4& v = list.camera.view;
-  const Vec3 right{v.at(0, 0), v.at(0, 1), v.at(0, 2)}, up{v.at(1, 0), v.at(1, 1), v.at(1, 2)};
+  const Matrix4x4& v = list.camera.view;
+  const Vector3 right{v.at(0, 0), v.at(0, 1), v.at(0, 2)}, up{v.at(1, 0), v.at(1, 1), v.at(1, 2)};
   auto build = [&](Blend blend) {
     for (const auto* group : {&list.lines, &list.trails})
       for (const Ribbon& r : *group)
@@ -534,7 +534,7 @@ void Renderer::DrawFx(const DrawList& list, const Mat4& viewProj) {
   stats_.fxQuads = static_cast<int>(fx_.indices.size() / 6);
 
   glUseProgram(fxProgram_.Id());
-  glUniformMatrix4fv(fxProgram_.Uniform("u_viewProj"), 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(fxProgram_.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj.m[0][0]);
   glUniform3f(fxProgram_.Uniform("u_cameraPos"), cam.x, cam.y, cam.z);
   SetFogUniforms(fxProgram_, list.fog);
   glBindVertexArray(fxVao_);

@@ -55,9 +55,9 @@ class Renderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_INT;
-    Vec3 center{};  // bounding sphere in model space, for culling
+    Vector3 center{};  // bounding sphere in model space, for culling
     float radius = 0;
-    Vec3 halfSize{};  // the bounding box about the same centre: a tighter reach test for lights
+    Vector3 halfSize{};  // the bounding box about the same centre: a tighter reach test for lights
     bool shaderFacets = false;
   };
   // Per-draw uniform locations of one mesh program, looked up once a frame.
@@ -66,10 +66,10 @@ class Renderer {
     GLint model, normal, tint, emissive, lightCount, lightPosRange, lightColor;
   };
   static MeshUniforms MeshUniformsOf(const GlProgram& p);
-  void SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Mat4& viewProj);
-  void DrawSky(const DrawList& list, const Mat4& viewProj);
-  void DrawMeshes(const DrawList& list, const Mat4& viewProj);
-  void DrawFx(const DrawList& list, const Mat4& viewProj);
+  void SetMeshFrameUniforms(const GlProgram& p, const DrawList& list, const Matrix4x4& viewProj);
+  void DrawSky(const DrawList& list, const Matrix4x4& viewProj);
+  void DrawMeshes(const DrawList& list, const Matrix4x4& viewProj);
+  void DrawFx(const DrawList& list, const Matrix4x4& viewProj);
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
   // Programs many scenes never draw (point lights, stars) are linked the first time they are
   // needed: each costs the driver about a megabyte from then on.

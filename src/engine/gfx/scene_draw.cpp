@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/gfx/engine_convert.h"
 #include "engine/gfx/sky_materials.h"
 #include "engine/gfx/terrain_mesh.h"
 #include "engine/terrain/Terrain.h"
@@ -76,8 +76,8 @@ HeightField TerrainField(const engine::Terrain& t) {
 std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField& f) {
   TerrainStyle style;
   style.twoColors = true;
-  style.lowColor = ToColor(t.lowColor);
-  style.highColor = ToColor(t.highColor);
+  style.lowColor = t.lowColor;
+  style.highColor = t.highColor;
   style.lowHeight = 0;
   style.highHeight = std::max(t.size.y, 1e-3f);
   return BuildTerrainChunks(f, style, kTerrainChunkCells);
@@ -115,12 +115,12 @@ engine::Camera* SceneDrawer::Build(engine::World& world, int fbw, int fbh, DrawL
   engine::Camera::setCurrent(cam);  // cleared once the frame is drawn
 
   const engine::Transform& ct = cam->transform();
-  cameraPos_ = ToVec3(ct.position());
+  cameraPos_ = ct.position();
   out.camera.position = cameraPos_;
-  out.camera.view = Mat4::View(cameraPos_, ToQuat(ct.rotation()));
+  out.camera.view = Matrix4x4::View(cameraPos_, ct.rotation());
   float aspect = fbh > 0 ? static_cast<float>(fbw) / static_cast<float>(fbh) : 1.0f;
-  out.camera.projection = Mat4::Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
-  out.camera.clearColor = ToColor(cam->backgroundColor);
+  out.camera.projection = Matrix4x4::Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
+  out.camera.clearColor = cam->backgroundColor;
 
   engine::Material skyMat = engine::RenderSettings::skybox();
   const SkyLook& look = FindSkyLook(skyMat.name);
@@ -152,17 +152,17 @@ void SceneDrawer::AddLights(engine::World& world, DrawList& out) {
       if (l->type == engine::Light::Type::Directional) {
         if (haveSun) continue;
         haveSun = true;
-        out.sun.direction = ToVec3(l->transform().forward());
-        out.sun.color = ToColor(l->color);
+        out.sun.direction = l->transform().forward();
+        out.sun.color = l->color;
         out.sun.intensity = l->intensity;
       } else {
-        out.lights.push_back({ToVec3(l->transform().position()), ToColor(l->color), l->intensity, l->range});
+        out.lights.push_back({l->transform().position(), l->color, l->intensity, l->range});
       }
     }
   });
   // The renderer takes the first eight: make them the nearest.
   std::sort(out.lights.begin(), out.lights.end(), [&](const PointLight& a, const PointLight& b) {
-    return Length(a.position - cameraPos_) < Length(b.position - cameraPos_);
+    return (a.position - cameraPos_).magnitude() < (b.position - cameraPos_).magnitude();
   });
 }
 
@@ -189,8 +189,8 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearan
       }
       e.seen = true;
       // Terrains do not turn: the grid's corner is the object's position.
-      const Vec3 corner = ToVec3(g.transform().position());
-      const Mat4 model = Mat4::Translation(corner);
+      const Vector3 corner = g.transform().position();
+      const Matrix4x4 model = Matrix4x4::Translate(corner);
       for (MeshId id : e.chunks) out.meshes.push_back({id, model, {1, 1, 1, 1}, 0});
       if (e.complete)
         out.sky.coveredBelow = std::max(out.sky.coveredBelow,
@@ -219,8 +219,8 @@ void SceneDrawer::AddRenderers(engine::World& world, DrawList& out) {
       }
       MeshInstance inst;
       inst.mesh = id;
-      inst.model = ToMat4(g.transform().localToWorldMatrix());
-      inst.tint = ToColor(r->color);
+      inst.model = g.transform().localToWorldMatrix();
+      inst.tint = r->color;
       inst.emissive = r->mesh == "bullet" ? 1.0f : 0.0f;  // tracers glow
       out.meshes.push_back(inst);
     }
@@ -230,8 +230,8 @@ void SceneDrawer::AddRenderers(engine::World& world, DrawList& out) {
       const size_t n = l->positions.size();
       for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        rb.points.push_back({ToVec3(l->positions[i]), l->startWidth + (l->endWidth - l->startWidth) * t,
-                             Mix(ToColor(l->startColor), ToColor(l->endColor), t)});
+        rb.points.push_back({l->positions[i], l->startWidth + (l->endWidth - l->startWidth) * t,
+                             Color::LerpUnclamped(l->startColor, l->endColor, t)});
       }
       out.lines.push_back(std::move(rb));
     }
@@ -260,8 +260,8 @@ void SceneDrawer::AddTrails(engine::World& world, DrawList& out) {
       rb.points.reserve(pts.size());
       for (const auto& p : pts) {
         float age = static_cast<float>(std::clamp((now - p.born) / t->time, 0.0, 1.0));
-        rb.points.push_back({ToVec3(p.position), t->startWidth + (t->endWidth - t->startWidth) * age,
-                             Mix(ToColor(t->startColor), ToColor(t->endColor), age)});
+        rb.points.push_back({p.position, t->startWidth + (t->endWidth - t->startWidth) * age,
+                             Color::LerpUnclamped(t->startColor, t->endColor, age)});
       }
       out.trails.push_back(std::move(rb));
     }
@@ -294,13 +294,13 @@ void SceneDrawer::AddParticles(engine::World& world, DrawList& out) {
       p.startSpeed = ps->startSpeed;
       p.startSize = ps->startSize;
       p.endSize = ps->endSize;
-      p.startColor = ToColor(ps->startColor);
-      p.endColor = ToColor(ps->endColor);
+      p.startColor = ps->startColor;
+      p.endColor = ps->endColor;
       p.gravity = ps->gravity;
       p.cone = ps->shape == "cone";
       const engine::Transform& tr = g.transform();
-      e.sim.Step(p, ps->isPlaying(), ps->playCount(), ps->playStartedAt(), now, ToVec3(tr.position()),
-                 ToVec3(tr.forward()), dt);
+      e.sim.Step(p, ps->isPlaying(), ps->playCount(), ps->playStartedAt(), now, tr.position(),
+                 tr.forward(), dt);
       e.sim.AppendTo(p, alpha, additive);
       e.seen = true;
     }

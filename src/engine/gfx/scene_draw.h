@@ -77,7 +77,7 @@ class SceneDrawer {
   std::unordered_map<const void*, TrailEntry> trails_;
   std::unordered_set<std::string> unknownMeshes_;  // reported once each, on stderr
   uint32_t nextSeed_ = 1;
-  Vec3 cameraPos_{};
+  Vector3 cameraPos_{};
 };
 
 }  // namespace engine::window

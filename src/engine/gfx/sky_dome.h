@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gfx/gfx_math.h"
+#include "engine/math/Vector3.h"
 
 namespace engine::window {
 
 struct SkyDome {
-  std::vector<Vec3> directions;   // unit vectors, ring by ring from straight down to straight up
+  std::vector<Vector3> directions;   // unit vectors, ring by ring from straight down to straight up
   std::vector<uint16_t> indices;  // triangles, seen from the centre
 };
 

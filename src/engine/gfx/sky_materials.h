@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/gfx_math.h"
 
 namespace engine::window {
 

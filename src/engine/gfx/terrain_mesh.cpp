@@ -19,7 +19,7 @@ float HeightField::HeightAt(float worldX, float worldZ) const {
   return origin.y + h0 + (h1 - h0) * tz;
 }
 
-HeightField SampleHeightField(const std::function<float(float, float)>& height, Vec3 origin, float sizeX,
+HeightField SampleHeightField(const std::function<float(float, float)>& height, Vector3 origin, float sizeX,
                               float sizeZ, int samplesX, int samplesZ) {
   HeightField f;
   f.samplesX = std::max(samplesX, 2);
@@ -53,24 +53,24 @@ Color TerrainColor(float t, float up) {
   Color c = ramp[0].c;
   for (size_t i = 0; i + 1 < std::size(ramp); ++i)
     if (t <= ramp[i + 1].t) {
-      c = Mix(ramp[i].c, ramp[i + 1].c, (t - ramp[i].t) / (ramp[i + 1].t - ramp[i].t));
+      c = Color::LerpUnclamped(ramp[i].c, ramp[i + 1].c, (t - ramp[i].t) / (ramp[i + 1].t - ramp[i].t));
       break;
     }
   // Steep faces show bare rock below the snow line.
   const Color rock{0.44f, 0.41f, 0.37f, 1};
-  if (t < 0.9f && up < 0.8f) c = Mix(c, rock, std::clamp((0.8f - up) / 0.25f, 0.0f, 1.0f));
+  if (t < 0.9f && up < 0.8f) c = Color::LerpUnclamped(c, rock, std::clamp((0.8f - up) / 0.25f, 0.0f, 1.0f));
   return c;
 }
 
 Color TerrainColor(float t, float up, Color low, Color high) {
   t = std::clamp(t, 0.0f, 1.0f);
-  Color c = Mix(low, high, t * t * (3 - 2 * t));
+  Color c = Color::LerpUnclamped(low, high, t * t * (3 - 2 * t));
   const Color rock{0.40f, 0.38f, 0.35f, 1};
-  if (up < 0.8f) c = Mix(c, rock, std::clamp((0.8f - up) / 0.3f, 0.0f, 0.6f));
+  if (up < 0.8f) c = Color::LerpUnclamped(c, rock, std::clamp((0.8f - up) / 0.3f, 0.0f, 0.6f));
   return c;
 }
 
-float CoveredBelowDegrees(const HeightField& f, float lowestHeight, Vec3 eye, float clearance, float reach) {
+float CoveredBelowDegrees(const HeightField& f, float lowestHeight, Vector3 eye, float clearance, float reach) {
   constexpr float kNothing = -90;
   if (f.samplesX < 2 || f.samplesZ < 2 || f.heights.size() != static_cast<size_t>(f.samplesX) * f.samplesZ)
     return kNothing;
@@ -117,7 +117,7 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
       float h = f.At(x, z);
       m.positions.push_back({f.origin.x + x * f.cellX, f.origin.y + h, f.origin.z + z * f.cellZ});
       // Central differences: the smooth normal, for colouring slopes and for renderers without facets.
-      Vec3 n = Normalize(Vec3{(H(x - 1, z) - H(x + 1, z)) / (2 * f.cellX), 1.0f, (H(x, z - 1) - H(x, z + 1)) / (2 * f.cellZ)});
+      Vector3 n = Vector3{(H(x - 1, z) - H(x + 1, z)) / (2 * f.cellX), 1.0f, (H(x, z - 1) - H(x, z + 1)) / (2 * f.cellZ)}.normalized();
       m.normals.push_back(n);
       float t = (h - lo) / (hi - lo);
       Color col = h < style.waterLevel ? water
@@ -125,14 +125,14 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
                                        : TerrainColor(t, n.y);
       // A little variation keeps large flat areas from looking like plastic (keyed by the sample,
       // so neighbouring patches agree on their shared edge).
-      m.colors.push_back(Scale(col, 0.95f + 0.07f * HashNoise(3, static_cast<uint32_t>(z * nx + x))));
+      m.colors.push_back(col.RGBMultiplied(0.95f + 0.07f * HashNoise(3, static_cast<uint32_t>(z * nx + x))));
     }
   const size_t samples = m.positions.size();
   m.indices.reserve(static_cast<size_t>(px - 1) * (pz - 1) * 6);
   m.positions.reserve(samples + static_cast<size_t>(px - 1) * (pz - 1) * 2);
   auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
     // Clockwise seen from above, the front of a terrain.
-    Vec3 n = Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    Vector3 n = Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
     if (n.y < 0) {
       std::swap(b, c);
       n = n * -1.0f;
@@ -141,7 +141,7 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
     // shader can light the whole face once, from that vertex, and pass the result on flat.
     const uint32_t own = static_cast<uint32_t>(m.positions.size());
     m.positions.push_back(m.positions[c]);
-    m.normals.push_back(Normalize(n));
+    m.normals.push_back(n.normalized());
     m.colors.push_back(m.colors[c]);
     m.indices.insert(m.indices.end(), {a, b, own});
   };

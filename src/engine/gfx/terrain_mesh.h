@@ -14,7 +14,7 @@ struct HeightField {
   int samplesZ = 0;       // samples along Z (rows)
   float cellX = 1;        // metres between samples along X
   float cellZ = 1;        // metres between samples along Z
-  Vec3 origin{};          // world position of sample (0, 0); heights add to origin.y
+  Vector3 origin{};          // world position of sample (0, 0); heights add to origin.y
   std::vector<float> heights;  // row-major: heights[z * samplesX + x]
 
   float At(int x, int z) const { return heights[static_cast<size_t>(z) * samplesX + x]; }
@@ -24,7 +24,7 @@ struct HeightField {
 
 // Samples `height(x, z)` (world metres) on a grid covering [origin.x, origin.x + sizeX] × [origin.z,
 // origin.z + sizeZ] with samplesX × samplesZ points (each at least 2).
-HeightField SampleHeightField(const std::function<float(float, float)>& height, Vec3 origin, float sizeX,
+HeightField SampleHeightField(const std::function<float(float, float)>& height, Vector3 origin, float sizeX,
                               float sizeZ, int samplesX, int samplesZ);
 
 struct TerrainStyle {
@@ -52,7 +52,7 @@ std::vector<MeshData> BuildTerrainChunks(const HeightField& field, const Terrain
 // over the field and more than `clearance` above every point near it (so a near clipping plane
 // opens no hole): a ray that sinks to the field's lowest height before leaving it must cross the
 // surface on the way. -90 when it does not hold.
-float CoveredBelowDegrees(const HeightField& field, float lowestHeight, Vec3 eye, float clearance, float reach);
+float CoveredBelowDegrees(const HeightField& field, float lowestHeight, Vector3 eye, float clearance, float reach);
 
 // The built-in ramp: t in [0, 1] from lowest to highest, up = the face normal's y.
 Color TerrainColor(float t, float up);

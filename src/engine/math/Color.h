@@ -21,8 +21,13 @@ struct Color {
 
   static Color Lerp(Color x, Color y, float t) {
     t = Mathf::Clamp01(t);
+    return LerpUnclamped(x, y, t);
+  }
+  static constexpr Color LerpUnclamped(Color x, Color y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
+  /// Brightness times s, alpha kept (a light's colour times its intensity).
+  constexpr Color RGBMultiplied(float s) const { return {r * s, g * s, b * s, a}; }
   constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
   constexpr bool operator==(const Color&) const = default;
 };

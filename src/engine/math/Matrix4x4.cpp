@@ -24,7 +24,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float n, float f) {
   Matrix4x4 r;
-  float t = 1.0f / std::tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
+  float t = 1.0f / std::tan(fovYDeg * Mathf::PI / 360.0f);
   r.at(0, 0) = t / aspect;
   r.at(1, 1) = t;
   r.at(2, 2) = (f + n) / (f - n);
@@ -32,6 +32,37 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float n, float f) 
   r.at(3, 2) = 1.0f;
   r.at(3, 3) = 0.0f;
   return r;
+}
+
+Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
+  Vector3 f = (target - eye).normalized();
+  // Left-handed: right = up x forward.
+  Vector3 r = Vector3::Cross(up, f).normalized();
+  if (r.magnitude() < 0.5f) r = Vector3::Cross(Vector3::forward(), f).normalized();  // looking straight up or down
+  Vector3 u = Vector3::Cross(f, r);
+  Matrix4x4 m;
+  const Vector3 rows[3] = {r, u, f};
+  for (int i = 0; i < 3; ++i) {
+    m.at(i, 0) = rows[i].x;
+    m.at(i, 1) = rows[i].y;
+    m.at(i, 2) = rows[i].z;
+    m.at(i, 3) = -Vector3::Dot(rows[i], eye);
+  }
+  return m;
+}
+
+Matrix4x4 Matrix4x4::View(Vector3 position, Quaternion q) {
+  // The rotated axes are the rows (the transposed rotation); the translation is the negated
+  // position seen along them.
+  const Vector3 axes[3] = {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
+  Matrix4x4 m;
+  for (int i = 0; i < 3; ++i) {
+    m.at(i, 0) = axes[i].x;
+    m.at(i, 1) = axes[i].y;
+    m.at(i, 2) = axes[i].z;
+    m.at(i, 3) = -Vector3::Dot(axes[i], position);
+  }
+  return m;
 }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
@@ -88,8 +119,11 @@ Matrix4x4 Matrix4x4::inverse() const {
   float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
   Matrix4x4 r;
   if (std::fabs(det) < 1e-30f) return r;
+  // One reciprocal, then sixteen products: the renderer's normal matrices come from here, and a
+  // last-bit change in them moves lit pixels.
+  const float k = 1.0f / det;
   float* o = &r.m[0][0];
-  for (int i = 0; i < 16; ++i) o[i] = inv[i] / det;
+  for (int i = 0; i < 16; ++i) o[i] = inv[i] * k;
   return r;
 }
 

@@ -159,7 +159,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
 
   FrameTimeStats frameMs;
   double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
-  Vec3 listenerPos{}, listenerRight{1, 0, 0};
+  Vector3 listenerPos{}, listenerRight{1, 0, 0};
 
   // The render hook holds this function's locals: it must not outlive them, however we leave.
   struct RenderHookReset {
@@ -172,7 +172,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     if (cam) {
       renderer.Render(list, vm.drawableW, vm.drawableH);
       listenerPos = list.camera.position;
-      const Mat4& v = list.camera.view;
+      const Matrix4x4& v = list.camera.view;
       listenerRight = {v.at(0, 0), v.at(0, 1), v.at(0, 2)};
     } else {
       // No camera renders: an empty, dark screen under the GUI, as in any engine.

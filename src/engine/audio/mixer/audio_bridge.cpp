@@ -3,7 +3,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/gfx/engine_convert.h"
 
 namespace engine::window {
 
@@ -19,9 +18,9 @@ void AudioBridge::StopAll() {
   sources_.clear();
 }
 
-void AudioBridge::Update(engine::World& world, Vec3 fallbackPos, Vec3 fallbackRight) {
+void AudioBridge::Update(engine::World& world, Vector3 fallbackPos, Vector3 fallbackRight) {
   if (engine::AudioListener* l = engine::AudioListener::active())
-    mixer_.SetListener(ToVec3(l->transform().position()), ToVec3(l->transform().right()));
+    mixer_.SetListener(l->transform().position(), l->transform().right());
   else
     mixer_.SetListener(fallbackPos, fallbackRight);
   mixer_.SetMasterVolume(engine::AudioListener::volume());
@@ -38,7 +37,7 @@ void AudioBridge::Update(engine::World& world, Vec3 fallbackPos, Vec3 fallbackRi
     }
     const SoundClip* clip = FindSound(e.clip.name);
     if (!clip) continue;  // an unknown clip name sounds like nothing
-    Vec3 pos = ToVec3(e.position);
+    Vector3 pos = e.position;
     if (e.kind == K::PlayAtPoint || !src) {
       mixer_.PlayAt(clip, pos, e.volume);
       continue;
@@ -66,7 +65,7 @@ void AudioBridge::Update(engine::World& world, Vec3 fallbackPos, Vec3 fallbackRi
       it = sources_.erase(it);
       continue;
     }
-    mixer_.Update(it->second.voice, ToVec3(s->transform().position()), s->volume, s->pitch);
+    mixer_.Update(it->second.voice, s->transform().position(), s->volume, s->pitch);
     ++it;
   }
 }

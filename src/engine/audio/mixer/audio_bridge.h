@@ -21,7 +21,7 @@ class AudioBridge {
 
   // Call once per frame after the events of the frame were emitted (the render step).
   // `fallbackListener*` is used when the scene has no enabled listener (the camera's pose).
-  void Update(engine::World& world, Vec3 fallbackListenerPos, Vec3 fallbackListenerRight);
+  void Update(engine::World& world, Vector3 fallbackListenerPos, Vector3 fallbackListenerRight);
   void StopAll();
   size_t TrackedSources() const { return sources_.size(); }
 

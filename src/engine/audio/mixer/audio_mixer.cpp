@@ -59,11 +59,11 @@ void AudioMixer::Unlock() const {
   if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
-void AudioMixer::SetListener(Vec3 position, Vec3 right) {
+void AudioMixer::SetListener(Vector3 position, Vector3 right) {
   Lock();
   listenerPos_ = position;
-  Vec3 r = Normalize(right);
-  listenerRight_ = Length(r) > 0 ? r : Vec3{1, 0, 0};
+  Vector3 r = right.normalized();
+  listenerRight_ = r.magnitude() > 0 ? r : Vector3{1, 0, 0};
   Unlock();
 }
 
@@ -92,7 +92,7 @@ VoiceId AudioMixer::Start(Voice v) {
   return v.id;
 }
 
-VoiceId AudioMixer::PlayAt(const SoundClip* clip, Vec3 position, float volume) {
+VoiceId AudioMixer::PlayAt(const SoundClip* clip, Vector3 position, float volume) {
   return Start({.clip = clip, .volume = volume, .spatial = true, .position = position});
 }
 
@@ -100,11 +100,11 @@ VoiceId AudioMixer::Play2D(const SoundClip* clip, float volume) {
   return Start({.clip = clip, .volume = volume});
 }
 
-VoiceId AudioMixer::PlayLoop(const SoundClip* clip, Vec3 position, bool spatial, float volume, float pitch) {
+VoiceId AudioMixer::PlayLoop(const SoundClip* clip, Vector3 position, bool spatial, float volume, float pitch) {
   return Start({.clip = clip, .volume = volume, .pitch = pitch, .loop = true, .spatial = spatial, .position = position});
 }
 
-void AudioMixer::Update(VoiceId id, Vec3 position, float volume, float pitch) {
+void AudioMixer::Update(VoiceId id, Vector3 position, float volume, float pitch) {
   Lock();
   for (Voice& v : voices_)
     if (v.id == id) {
@@ -145,11 +145,11 @@ void AudioMixer::Mix(float* out, int frames) {
   for (Voice& v : voices_) {
     float gl = v.volume * master_, gr = gl;
     if (v.spatial) {
-      Vec3 d = v.position - listenerPos_;
-      float dist = Length(d);
+      Vector3 d = v.position - listenerPos_;
+      float dist = d.magnitude();
       float g = atten_.Gain(dist);
       // Equal-power pan from the direction's component along the listener's right axis.
-      float pan = dist > 1e-3f ? std::clamp(Dot(d / dist, listenerRight_), -1.0f, 1.0f) : 0.0f;
+      float pan = dist > 1e-3f ? std::clamp(Vector3::Dot(d / dist, listenerRight_), -1.0f, 1.0f) : 0.0f;
       float angle = (pan + 1) * 0.25f * 3.14159265f;
       gl *= g * std::cos(angle) * 1.41421356f;
       gr *= g * std::sin(angle) * 1.41421356f;

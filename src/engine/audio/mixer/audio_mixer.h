@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gfx/gfx_math.h"
+#include "engine/math/Vector3.h"
 #include "engine/audio/mixer/sound_library.h"
 
 namespace engine::window {
@@ -41,18 +41,18 @@ class AudioMixer {
   bool IsOpen() const { return open_; }
   int SampleRate() const { return rate_; }
 
-  void SetListener(Vec3 position, Vec3 right);
+  void SetListener(Vector3 position, Vector3 right);
   void SetMasterVolume(float v);
   Attenuation& Rolloff() { return atten_; }
 
   // A clip once at a world point (the voice stays at that point while the listener moves).
-  VoiceId PlayAt(const SoundClip* clip, Vec3 position, float volume = 1);
+  VoiceId PlayAt(const SoundClip* clip, Vector3 position, float volume = 1);
   // A clip once, not placed in the world (GUI clicks).
   VoiceId Play2D(const SoundClip* clip, float volume = 1);
   // A voice that repeats until stopped; `spatial` places it at `position`.
-  VoiceId PlayLoop(const SoundClip* clip, Vec3 position, bool spatial, float volume = 1, float pitch = 1);
+  VoiceId PlayLoop(const SoundClip* clip, Vector3 position, bool spatial, float volume = 1, float pitch = 1);
   // Moves a voice or changes its volume and pitch; unknown or finished ids are ignored.
-  void Update(VoiceId id, Vec3 position, float volume, float pitch);
+  void Update(VoiceId id, Vector3 position, float volume, float pitch);
   void Stop(VoiceId id);
   void StopAll();
   bool IsPlaying(VoiceId id) const;
@@ -71,7 +71,7 @@ class AudioMixer {
     float pitch = 1;
     bool loop = false;
     bool spatial = false;
-    Vec3 position{};
+    Vector3 position{};
   };
   VoiceId Start(Voice v);
   void Lock() const;
@@ -84,8 +84,8 @@ class AudioMixer {
   int rate_ = 44100;
   VoiceId nextId_ = 1;
   float master_ = 1;
-  Vec3 listenerPos_{};
-  Vec3 listenerRight_{1, 0, 0};
+  Vector3 listenerPos_{};
+  Vector3 listenerRight_{1, 0, 0};
   Attenuation atten_;
 };
 
