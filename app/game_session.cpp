@@ -9,15 +9,15 @@
 #include <optional>
 
 #include "engine/ads/HouseAdNetwork.h"
-#include "engine/app/InputScript.h"
-#include "engine/app/Report.h"
-#include "engine/app/Trace.h"
+#include "harness/InputScript.h"
+#include "harness/Report.h"
+#include "harness/Trace.h"
 #include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/platform/WindowApp.h"
-#include "flight/ChaseBot.h"
+#include "harness/ChaseBot.h"
 #include "engine/platform/browser_page.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Printable.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/SavedProgress.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 

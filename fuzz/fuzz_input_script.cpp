@@ -9,9 +9,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/app/InputScript.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "harness/InputScript.h"
 
 namespace {
 

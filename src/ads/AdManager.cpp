@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/SavedProgress.h"
+#include "progress/SavedProgress.h"
 
 using engine::ads::Event;
 using engine::ads::EventKind;
@@ -81,6 +81,7 @@ void AdManager::Awake() {
     return;
   }
   _Instance = this;
+  AdBreaks::Register(*this, *this);
   engine::DontDestroyOnLoad(&gameObject());
   if (const std::string& err = AdBuildConfig::current().error; !err.empty()) Log("ADS: " + err);
   // Selected at creation as well as before the first tick: every creation hook of a load runs

@@ -10,13 +10,14 @@
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/AdBreaks.h"
 
 namespace engine {
 template <class T>
 class Fields;
 }
 
-class AdManager : public engine::Behaviour {
+class AdManager : public engine::Behaviour, public AdBreaks {
  public:
   static void Reflect(engine::Fields<AdManager>& f);
   AdManager();
@@ -52,9 +53,9 @@ class AdManager : public engine::Behaviour {
   void HideNative();
   void DestroyNative();
   void RequestInterstitial();
-  void ShowInterstitial();
+  void ShowInterstitial() override;
   void RequestRewarded();
-  void showRewardedVideo();
+  void showRewardedVideo() override;
   void LoadConsent();
   void ShowConsent();
   void GrantConsent();

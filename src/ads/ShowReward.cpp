@@ -1,7 +1,7 @@
 #include "ads/ShowReward.h"
 
 #include "engine/core/Registry.h"
-#include "game/SavedProgress.h"
+#include "progress/SavedProgress.h"
 
 void ShowReward::Reflect(engine::Fields<ShowReward>& f) {
   f.Field("Result", &ShowReward::Result);

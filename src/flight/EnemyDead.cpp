@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Report.h"
+#include "engine/app/ReportExtensions.h"
 #include "engine/core/World.h"
 #include "flight/FlightSystem.h"
 #include "flight/PlayerManager.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 
 namespace CorvaneKit {
 

@@ -5,9 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
-#include "flight/CorvaneGame.h"
-#include "hud/GameManager.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 
 namespace CorvaneKit {
 

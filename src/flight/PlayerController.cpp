@@ -1,14 +1,14 @@
 #include "flight/PlayerController.h"
 
 #include "engine/app/Application.h"
-#include "engine/gui/GuiFields.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiFields.h"
 #include "engine/input/Input.h"
-#include "flight/CorvaneGame.h"
 #include "flight/FlightSystem.h"
 #include "flight/FlightView.h"
+#include "weapons/GameSeams.h"
 #include "weapons/WeaponController.h"
 
 namespace CorvaneKit {

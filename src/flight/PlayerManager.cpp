@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Report.h"
+#include "engine/app/ReportExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "flight/PlayerController.h"
-#include "hud/Indicator.h"
 #include "weapons/DamageManager.h"
+#include "weapons/GameSeams.h"
 
 namespace CorvaneKit {
 
@@ -20,7 +20,7 @@ void PlayerManager::Reflect(engine::Fields<PlayerManager>& f) {
 void PlayerManager::Awake() {
   PlayerControl = GetComponent<PlayerController>();
   // A cockpit jet keeps the third-person indicator switched off beside its cockpit display.
-  for (Indicator* i : gameObject().GetComponents<Indicator>())
+  for (TargetIndicator* i : gameObject().GetComponents<TargetIndicator>())
     if (!Indicate || (i->enabled() && !Indicate->enabled())) Indicate = i;
   lastSeen = PlayerSighting{&gameObject().world(), this, 0};
 }

@@ -13,7 +13,7 @@ class World;
 namespace CorvaneKit {
 
 class PlayerController;
-class Indicator;
+class TargetIndicator;
 
 class PlayerManager;
 
@@ -28,7 +28,7 @@ class PlayerManager : public engine::Behaviour {
   static void Reflect(engine::Fields<PlayerManager>& f);
 
   engine::Ref<PlayerController> PlayerControl;  ///< on the same object, looked up at creation
-  engine::Ref<Indicator> Indicate;  ///< the target indicator on the same object, looked up at creation
+  engine::Ref<TargetIndicator> Indicate;  ///< the target indicator on the same object, looked up at creation
 
   void Awake() override;
   void OnDestroy() override;

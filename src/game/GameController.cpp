@@ -4,15 +4,15 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "ads/AdManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/visual/RenderSettings.h"
-#include "game/SavedProgress.h"
+#include "game/AdBreaks.h"
 #include "game/StoredChoice.h"
+#include "progress/SavedProgress.h"
 
 void GameController::Reflect(engine::Fields<GameController>& f) {
   f.Field("Panels", &GameController::Panels);
@@ -281,10 +281,10 @@ void GameController::Next() {
 // The run's advertising manager, from the menu scene; without one (a level started on its own)
 // there are no ads and the flow goes on as if none were ready.
 void GameController::showInterstitial() {
-  if (AdManager::_Instance) AdManager::_Instance->ShowInterstitial();
+  if (AdBreaks* ads = AdBreaks::Current()) ads->ShowInterstitial();
 }
 void GameController::showRewardedVideo() {
-  if (AdManager::_Instance) AdManager::_Instance->showRewardedVideo();
+  if (AdBreaks* ads = AdBreaks::Current()) ads->showRewardedVideo();
 }
 
 CORVANE_COMPONENT(GameController)

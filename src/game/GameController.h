@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiWidgets.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 
 namespace engine {
 template <class T>

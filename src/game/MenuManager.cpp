@@ -6,14 +6,14 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
-#include "ads/AdManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/AdBreaks.h"
 #include "game/StoreLinks.h"
-#include "game/SavedProgress.h"
 #include "game/StoredChoice.h"
+#include "progress/SavedProgress.h"
 
 void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
   f.Field("Panels", &MenuManager::Panels);
@@ -321,10 +321,10 @@ void MenuManager::Loadscene() { engine::SceneManager::LoadScene(1); }
 // The run's advertising manager, from the menu scene; without one (a level started on its own)
 // there are no ads and the flow goes on as if none were ready.
 void MenuManager::showInterstitial() {
-  if (AdManager::_Instance) AdManager::_Instance->ShowInterstitial();
+  if (AdBreaks* ads = AdBreaks::Current()) ads->ShowInterstitial();
 }
 void MenuManager::showRewardedVideo() {
-  if (AdManager::_Instance) AdManager::_Instance->showRewardedVideo();
+  if (AdBreaks* ads = AdBreaks::Current()) ads->showRewardedVideo();
 }
 
 CORVANE_COMPONENT(MenuManager)

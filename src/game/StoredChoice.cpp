@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game/SavedProgress.h"
+#include "progress/SavedProgress.h"
 
 int StoredLevel(std::string* problem) {
   const int v = progress::Read(progress::Level);

@@ -1,8 +1,8 @@
 #include "hud/GameManager.h"
 
 #include "engine/core/Registry.h"
-#include "flight/CorvaneGame.h"
 #include "hud/GameUI.h"
+#include "weapons/GameSeams.h"
 
 namespace CorvaneKit {
 

@@ -11,12 +11,12 @@
 #include "engine/gui/GuiFields.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
-#include "flight/CorvaneGame.h"
 #include "flight/MouseLock.h"
 #include "flight/PlayerController.h"
 #include "hud/GameManager.h"
 #include "hud/ShellLayout.h"
 #include "weapons/DamageManager.h"
+#include "weapons/GameSeams.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/visual/Camera.h"
+#include "weapons/GameSeams.h"
 
 namespace engine {
 template <class T>
@@ -24,7 +25,7 @@ class FlightSystem;
 
 enum class NavMode : int32_t { Third = 0, Cockpit = 1, None = 2 };
 
-class Indicator : public engine::Behaviour {
+class Indicator : public TargetIndicator {
  public:
   static void Reflect(engine::Fields<Indicator>& f);
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
-#include "flight/CorvaneGame.h"
 #include "flight/PlayerManager.h"
 #include "hud/GameManager.h"
 #include "weapons/DamageManager.h"
+#include "weapons/GameSeams.h"
 
 namespace CorvaneKit {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/WeaponSystem.h"
 

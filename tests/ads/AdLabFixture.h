@@ -6,7 +6,7 @@
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiWidgets.h"
-#include "game/SavedProgress.h"
+#include "progress/SavedProgress.h"
 #include "support/TestWorld.h"
 
 namespace adtest {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 
 namespace ai_test {
 

@@ -9,11 +9,11 @@
 
 #include <sstream>
 
-#include "engine/app/InputScript.h"
-#include "engine/app/Trace.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "harness/InputScript.h"
+#include "harness/Trace.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

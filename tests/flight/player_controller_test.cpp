@@ -7,12 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
-#include "flight/CorvaneGame.h"
 #include "flight/FlightSystem.h"
 #include "flight/FlightView.h"
 #include "flight/PlayerController.h"
 #include "flight/PlayerManager.h"
 #include "support/TestWorld.h"
+#include "weapons/GameSeams.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 
@@ -266,7 +266,7 @@ TEST(PlayerManager, FindsItsControllerAndMarksTheRigsTarget) {
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Report.h"
+#include "harness/Report.h"
 
 namespace {
 

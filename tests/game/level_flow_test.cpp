@@ -5,7 +5,7 @@
 #include "flight/FlightSystem.h"
 #include "game/GameScenes.h"
 #include "weapons/DamagePack.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 #include "weapons/WeaponLauncher.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
-#include "flight/CorvaneGame.h"
 #include "flight/PlayerController.h"
 #include "hud/GameManager.h"
 #include "hud/GameUI.h"
 #include "weapons/DamageManager.h"
 #include "weapons/DamagePack.h"
+#include "weapons/GameSeams.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 

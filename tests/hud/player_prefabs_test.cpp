@@ -33,7 +33,7 @@ TEST(PlayerPrefabs, EveryPlayerJetCarriesAnIndicatorAndAnEnemyRadar) {
     // A live copy: the marker's indicator is the enabled one, a cockpit display when there is a
     // cockpit camera.
     engine::GameObject* jet = t.world.Instantiate(tpl);
-    Indicator* used = jet->GetComponent<PlayerManager>()->Indicate.get();
+    auto* used = dynamic_cast<Indicator*>(jet->GetComponent<PlayerManager>()->Indicate.get());
     ASSERT_NE(used, nullptr) << name;
     EXPECT_TRUE(used->enabled()) << name;
     EXPECT_GE(used->NavTexture.size(), used->TargetTag.size()) << name;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "pool_fixture.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody.h"
-#include "pool_fixture.h"
 #include "weapons/DamageManager.h"
-#include "weapons/MissionStatus.h"
+#include "weapons/GameSeams.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -1,4 +1,4 @@
-#include "engine/app/InputScript.h"
+#include "harness/InputScript.h"
 
 #include <algorithm>
 #include <cstdint>

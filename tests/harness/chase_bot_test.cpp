@@ -7,8 +7,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "flight/ChaseBot.h"
 #include "flight/FlightSystem.h"
+#include "harness/ChaseBot.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponLauncher.h"
 

@@ -1,27 +1,14 @@
-#include "engine/app/Report.h"
+#include "harness/Report.h"
 
 #include <nlohmann/json.hpp>
 
-#include <vector>
-
 #include "engine/ads/AdsSdk.h"
+#include "engine/app/ReportExtensions.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UiWidgets.h"
 
 namespace engine {
-
-namespace {
-std::vector<ReportExtension>& extensions() {
-  static std::vector<ReportExtension> v;
-  return v;
-}
-}  // namespace
-
-bool AddReportExtension(ReportExtension ext) {
-  extensions().push_back(std::move(ext));
-  return true;
-}
 
 nlohmann::json BuildReport(World& world, const RunFigures& f) {
   nlohmann::json r;
@@ -63,7 +50,7 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
   r["sounds_played"] = world.audioEventsTotal;
   if (!world.app.openedUrls.empty()) r["opened_urls"] = world.app.openedUrls;
   if (!world.app.rejectedUrls.empty()) r["rejected_urls"] = world.app.rejectedUrls;
-  for (auto& ext : extensions()) ext(world, r);
+  for (auto& ext : ReportExtensions()) ext(world, r);
   return r;
 }
 

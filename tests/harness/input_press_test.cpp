@@ -2,11 +2,11 @@
 // naming the script line when none shows; the report lists active retained texts by name.
 #include <gtest/gtest.h>
 
-#include "engine/app/InputScript.h"
-#include "engine/app/Report.h"
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
 #include "engine/ui/UiWidgets.h"
+#include "harness/InputScript.h"
+#include "harness/Report.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

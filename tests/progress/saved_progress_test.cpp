@@ -1,7 +1,7 @@
 // The saved-progress keys: spelling, defaults on read, and writes seen at once by later reads.
 #include <gtest/gtest.h>
 
-#include "game/SavedProgress.h"
+#include "progress/SavedProgress.h"
 #include "support/TestWorld.h"
 
 TEST(SavedProgress, EveryKeyReadsItsDefaultUntilWritten) {

@@ -1,7 +1,6 @@
 #pragma once
 // The run report: a JSON summary written at exit. Game code adds its own sections (the player's
-// health, mission figures) through extensions registered at start-up.
-#include <functional>
+// health, mission figures) through engine/app/ReportExtensions.h.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,10 +16,6 @@ struct RunFigures {
   double wallMs = 0;
   std::string scene;
 };
-
-using ReportExtension = std::function<void(World&, nlohmann::json&)>;
-/// Registers a section writer; returns true so it can initialise a static.
-bool AddReportExtension(ReportExtension ext);
 
 /// The whole report (keys sorted when dumped).
 nlohmann::json BuildReport(World& world, const RunFigures& figures);

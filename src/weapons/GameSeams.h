@@ -1,8 +1,7 @@
 #pragma once
-// The seam between combat code and the level's mission flow. The mission flow (GameController)
-// registers itself here when it is created; combat code reaches the mission members it uses only
-// through Current(), which is null when no live mission flow is in the scene (test ranges, demo
-// scenes). Callers skip their mission step in that case.
+// The seams between the combat code (weapons, flight) and the HUD and mission flow above it. The
+// lower side sees only what is declared here; the upper side fills it in when its behaviours are
+// created, so no combat file includes a HUD or mission header.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -10,6 +9,9 @@
 
 namespace TolmWeaponSystem {
 
+// The mission flow (GameController) registers itself here when it is created; combat code reaches
+// the mission members it uses only through Current(), which is null when no live mission flow is in
+// the scene (test ranges, demo scenes). Callers skip their mission step in that case.
 class MissionStatus {
  public:
   virtual ~MissionStatus() = default;
@@ -41,3 +43,25 @@ class MissionStatus {
 };
 
 }  // namespace TolmWeaponSystem
+
+namespace CorvaneKit {
+
+class PlayerController;
+class GameManager;
+class GameUI;
+
+// Static holder through which the player control, the score keeper and the HUD find each other.
+// Set by each behaviour when it is created, never cleared; readers apply the liveness test.
+class CorvaneGame {
+ public:
+  CorvaneGame() = delete;
+  static inline engine::Ref<PlayerController> playerController;
+  static inline engine::Ref<GameManager> gameManager;
+  static inline engine::Ref<GameUI> gameUI;
+};
+
+/// The target indicator on the player's aircraft as the player set-up sees it: the HUD's
+/// Indicator (and its cockpit variant) derive from it, so the marker can find it on its own object.
+class TargetIndicator : public engine::Behaviour {};
+
+}  // namespace CorvaneKit

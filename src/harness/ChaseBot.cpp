@@ -1,4 +1,4 @@
-#include "flight/ChaseBot.h"
+#include "harness/ChaseBot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/app/Trace.h"
+#include "harness/Trace.h"
 
 #include <nlohmann/json.hpp>
 

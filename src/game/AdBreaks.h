@@ -1,0 +1,28 @@
+#pragma once
+// The seam between the level and menu flow and the ads above them: the run's advertising manager
+// registers here when it becomes the one instance, and the flow asks for its ads only through
+// Current(), which is null without a live manager (a level started on its own has no ads).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+
+class AdBreaks {
+ public:
+  virtual ~AdBreaks() = default;
+
+  /// The interstitial ad break; the outcome reaches the flow as the manager reports it.
+  virtual void ShowInterstitial() = 0;
+  /// A rewarded video; its outcome reaches the flow through the saved key "reward".
+  virtual void showRewardedVideo() = 0;
+
+  /// `owner` is the behaviour whose lifetime bounds the registration.
+  static void Register(engine::Behaviour& owner, AdBreaks& breaks) {
+    owner_ = &owner;
+    breaks_ = &breaks;
+  }
+  /// The live advertising manager, or nullptr.
+  static AdBreaks* Current() { return owner_ ? breaks_ : nullptr; }
+
+ private:
+  static inline engine::Ref<engine::Behaviour> owner_;
+  static inline AdBreaks* breaks_ = nullptr;
+};
