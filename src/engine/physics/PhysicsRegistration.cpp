@@ -5,7 +5,6 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/terrain/Terrain.h"
 
 namespace engine {
 
@@ -79,23 +78,11 @@ void CapsuleCollider::Reflect(Fields<CapsuleCollider>& f) {
 
 void TerrainCollider::Reflect(Fields<TerrainCollider>& f) { f.Inherit<Collider>(); }
 
-void Terrain::Reflect(Fields<Terrain>& f) {
-  f.Field("size", &Terrain::size);
-  f.Field("resolution", &Terrain::resolution);
-  f.Field("heights", &Terrain::heights);
-  f.Field("seed", &Terrain::seed);
-  f.Field("roughness", &Terrain::roughness);
-  f.Field("flatRadius", &Terrain::flatRadius);
-  f.Field("lowColor", &Terrain::lowColor);
-  f.Field("highColor", &Terrain::highColor);
-}
-
 CORVANE_COMPONENT(Rigidbody)
 CORVANE_COMPONENT(BoxCollider)
 CORVANE_COMPONENT(SphereCollider)
 CORVANE_COMPONENT(CapsuleCollider)
 CORVANE_COMPONENT(TerrainCollider)
-CORVANE_COMPONENT(Terrain)
 
 /// The engine is a static library: PhysicsWorld calls this so the linker keeps this file, and with
 /// it the registrations above.

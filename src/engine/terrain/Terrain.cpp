@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
@@ -108,5 +109,19 @@ float Terrain::SampleHeight(Vector3 worldPosition) const {
   }
   return h * size.y;
 }
+
+// Scene-data fields and name, beside the class's own code so that they are linked in with it.
+void Terrain::Reflect(Fields<Terrain>& f) {
+  f.Field("size", &Terrain::size);
+  f.Field("resolution", &Terrain::resolution);
+  f.Field("heights", &Terrain::heights);
+  f.Field("seed", &Terrain::seed);
+  f.Field("roughness", &Terrain::roughness);
+  f.Field("flatRadius", &Terrain::flatRadius);
+  f.Field("lowColor", &Terrain::lowColor);
+  f.Field("highColor", &Terrain::highColor);
+}
+
+CORVANE_COMPONENT(Terrain)
 
 }  // namespace engine
