@@ -14,10 +14,13 @@
 #include "harness/Trace.h"
 #include "engine/core/Printable.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/platform/WindowApp.h"
 #include "harness/ChaseBot.h"
+#include "game/ControlBindings.h"
+#include "game/ControlMap.h"
 #include "engine/platform/browser_page.h"
 
 namespace {
@@ -164,6 +167,15 @@ int RunGameSession(const CliOptions& o) noexcept {
       ++frames;
     }
   } else {
+    // Keyboards and controllers play through the control map (a window has them; input scripts
+    // and headless runs never pass through it). The player's own copy of the file wins.
+    try {
+      const std::string file = CorvaneKit::ControlBindings::Locate(world.scenes().assetDir(), world.prefs().persistent() ? world.prefs().dataDir() : "");
+      world.input().setMapper(std::make_unique<CorvaneKit::ControlMap>(CorvaneKit::ControlBindings::Load(file)));
+    } catch (const std::exception& e) {
+      std::cerr << "corvane: " << e.what() << '\n';
+      return 2;
+    }
     engine::window::WindowConfig cfg;
     cfg.width = o.screenWidth;
     cfg.height = o.screenHeight;

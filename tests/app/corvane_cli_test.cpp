@@ -175,6 +175,19 @@ TEST_F(Cli, OddDataEndsInOneLineOrAReportNeverInALibraryAbort) {
   EXPECT_EQ(nlohmann::json::parse(slurp(report))["prefs"].size(), 1u);
 }
 
+TEST_F(Cli, ABadControlsFileEndsAWindowedRunInOneLineNamingIt) {
+  // The player's copy in the data folder is read before the window opens; headless runs have no
+  // keyboard or controller to map and never read it.
+  fs::create_directories(dir / "data");
+  const fs::path controls = dir / "data" / "controls.json";
+  std::ofstream(controls) << R"({"Fire": ["Spcae"]})";
+  RunResult r = run("--seconds 1 " + data(), "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out.rfind("corvane: " + controls.string() + ": /Fire/0: 'Spcae'", 0), 0u) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(run("--headless --seconds 0.1 " + data()).code, 0);
+}
+
 TEST_F(Cli, AWindowedStartLoadsItsSceneWhileTheWindowOpens) {
   // The scene loads on another thread while the window opens: a scene that will not load still
   // ends the run with its one line and code 2, and one that loads plays as headless does.

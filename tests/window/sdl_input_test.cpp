@@ -1,9 +1,16 @@
-// SDL events into the engine's input state, without a window: events are built by hand.
+// SDL events into the engine's input state and its mapper, without a window: events are built by
+// hand. The game's own mapping is tested in tests/game/control_map_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/input/DeviceNames.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputMapper.h"
 #include "engine/platform/sdl_input.h"
 
 namespace engine::window {
@@ -42,6 +49,19 @@ class SdlInputTest : public ::testing::Test {
     e.type = type;
     e.key.keysym.sym = k;
     Send(e);
+  }
+  static SDL_Event PadButton(Uint32 type, SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(b);
+    return e;
+  }
+  static SDL_Event PadAxis(SDL_GameControllerAxis a, int value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(a);
+    e.caxis.value = static_cast<Sint16>(value);
+    return e;
   }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -110,7 +130,7 @@ TEST_F(SdlInputTest, SeveralFingersAtOnceAndMadeUpMouseEventsIgnored) {
   EXPECT_EQ(state.touch(1).fingerId, 0);
 }
 
-TEST_F(SdlInputTest, KeysByNameEscapeAndBackAndSpaceFires) {
+TEST_F(SdlInputTest, KeysHeldByNameAndBackIsEscapeAndNothingElseWithoutAMapper) {
   struct Case {
     SDL_Keycode key;
     const char* name;
@@ -119,6 +139,12 @@ TEST_F(SdlInputTest, KeysByNameEscapeAndBackAndSpaceFires) {
                         {SDLK_a, "A"},           {SDLK_1, "Alpha1"},       {SDLK_F5, "F5"},
                         {SDLK_SPACE, "Space"},   {SDLK_PAUSE, ""}};
   for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyName(c.key), c.name);
+  // Every name a key can carry is one a control map may be written in.
+  for (SDL_Keycode k = 0; k < 512; ++k)
+    if (std::string n = SdlInput::KeyName(k); !n.empty()) {
+      EXPECT_TRUE(engine::isKeyName(n)) << n;
+    }
+  for (SDL_Keycode k : {SDLK_F12, SDLK_RALT, SDLK_KP_ENTER, SDLK_AC_BACK}) EXPECT_TRUE(engine::isKeyName(SdlInput::KeyName(k))) << k;
 
   Key(SDL_KEYDOWN, SDLK_AC_BACK);
   Frame();
@@ -127,108 +153,146 @@ TEST_F(SdlInputTest, KeysByNameEscapeAndBackAndSpaceFires) {
   Key(SDL_KEYDOWN, SDLK_SPACE);
   Frame();
   EXPECT_FALSE(state.keyDownThisFrame("Escape"));
-  ASSERT_EQ(state.touchCount(), 1) << "Space holds a finger on the fire zone";
-  EXPECT_GT(state.touch(0).position.x, 640);
-  Key(SDL_KEYUP, SDLK_SPACE);
+  EXPECT_TRUE(state.key("Space"));
+  // The engine knows no game controls: keys, pads and arrows alone hold no finger and tilt nothing.
+  Key(SDL_KEYDOWN, SDLK_RIGHT);
+  Key(SDL_KEYUP, SDLK_q);
+  Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -32767));
+  Frame(30);
+  EXPECT_EQ(state.touchCount(), 0);
+  EXPECT_FALSE(state.buttonUp("SwitchWeapon"));
+  EXPECT_EQ(state.acceleration(), (engine::Vector3{0, 0, -1}));
+}
+
+// Records what reaches the game's mapper, and holds a finger of its own while Space is down.
+struct RecordingMapper final : engine::InputMapper {
+  std::vector<std::string> seen;
+  engine::Vector2 lastScreen;
+  float lastDt = 0;
+  bool tilts = false;
+  int finger = -1;
+  void event(const engine::DeviceEvent& e, engine::Vector2 screen, engine::InputState& in) override {
+    using K = engine::DeviceEvent::Kind;
+    const char* kind = e.kind == K::Key ? "key" : e.kind == K::PadButton ? "button" : e.kind == K::PadAxis ? "axis" : "removed";
+    std::string line = std::string(kind) + " " + std::string(e.name);
+    if (e.kind == K::Key || e.kind == K::PadButton) line += e.down ? " down" : " up";
+    if (e.kind == K::PadAxis) line += " " + std::to_string(e.value);
+    seen.push_back(line);
+    lastScreen = screen;
+    if (e.kind == K::Key && e.name == "Space" && e.down) {
+      finger = in.takeFingerId();
+      in.fingerDown(finger, {1000, 300});
+    }
+  }
+  bool frame(float dt, engine::Vector2 screen, engine::InputState& in) override {
+    seen.push_back("frame");
+    lastDt = dt;
+    lastScreen = screen;
+    if (tilts) in.setAcceleration({0.5f, 0, -0.5f});
+    return tilts;
+  }
+  void begin(engine::InputState&) override { seen.push_back("begin"); }
+  void releaseAll(engine::InputState& in) override {
+    seen.push_back("release");
+    if (finger >= 0) {
+      in.fingerUp(finger);
+      in.freeFingerId(finger);
+    }
+    finger = -1;
+  }
+};
+
+TEST_F(SdlInputTest, KeysPadsAndFramesReachTheMapperRawAndInOrder) {
+  auto owned = std::make_unique<RecordingMapper>();
+  RecordingMapper& m = *owned;
+  state.setMapper(std::move(owned));
+  input.Begin(state);
+  Key(SDL_KEYDOWN, SDLK_q);
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.keysym.sym = SDLK_q;
+  repeat.key.repeat = 1;
+  Send(repeat);                  // a held key's repeats are not presses
+  Key(SDL_KEYDOWN, SDLK_PAUSE);  // no name: not reported
+  Key(SDL_KEYUP, SDLK_AC_BACK);
+  Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 3000));  // inside any dead zone: the mapper decides
+  Send(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768));  // clamped to -1
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  Send(removed);
+  Frame();
+  const std::vector<std::string> expected{"begin",
+                                          "key Q down",
+                                          "key Escape up",
+                                          "button Start down",
+                                          "axis LeftY " + std::to_string(3000 / 32767.0f),
+                                          "axis TriggerRight 1.000000",
+                                          "axis LeftX -1.000000",
+                                          "removed ",
+                                          "frame"};
+  EXPECT_EQ(m.seen, expected);
+  EXPECT_FLOAT_EQ(m.lastDt, 1.0f / 60);
+  EXPECT_EQ(m.lastScreen, (engine::Vector2{1280, 720})) << "drawable pixels, not window units";
+  EXPECT_TRUE(state.key("Q")) << "the key is held by name as well";
+
+  // Every controller button and axis SDL names reaches the mapper under one of the engine's names.
+  const auto buttons = engine::padButtonNames();
+  const auto axes = engine::padAxisNames();
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+    std::string_view n = SdlInput::PadButtonName(b);
+    if (b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+      EXPECT_FALSE(n.empty()) << b;
+    }
+    if (!n.empty()) {
+      EXPECT_NE(std::find(buttons.begin(), buttons.end(), n), buttons.end()) << n;
+    }
+  }
+  for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+    EXPECT_NE(std::find(axes.begin(), axes.end(), SdlInput::PadAxisName(a)), axes.end()) << a;
+}
+
+TEST_F(SdlInputTest, MapperFingersShareTheIdsOfRealOnesAndLiftWhenFocusIsLost) {
+  auto owned = std::make_unique<RecordingMapper>();
+  RecordingMapper& m = *owned;
+  state.setMapper(std::move(owned));
+  Key(SDL_KEYDOWN, SDLK_SPACE);               // the mapper's finger: id 0
+  MouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);  // the mouse: the next free id
+  Frame();
+  ASSERT_EQ(state.touchCount(), 2);
+  EXPECT_EQ(state.touch(0).fingerId, 0);
+  EXPECT_EQ(state.touch(1).fingerId, 1);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Send(focus);
   Frame(2);
   EXPECT_EQ(state.touchCount(), 0);
-  EXPECT_TRUE(state.clicks().empty()) << "the fire finger never clicks";
-}
-
-TEST_F(SdlInputTest, ArrowsAndStickTiltAVirtualDeviceThatOtherwiseLeavesTiltAlone) {
-  Frame(5);
-  EXPECT_EQ(state.acceleration(), (engine::Vector3{0, 0, -1})) << "at rest nothing is written";
-  Key(SDL_KEYDOWN, SDLK_RIGHT);
-  Key(SDL_KEYDOWN, SDLK_UP);
-  Frame(60);
-  EXPECT_NEAR(state.acceleration().x, 0.6f, 1e-3f);
-  EXPECT_NEAR(state.acceleration().y, SdlInput::kRestTilt.y + 0.6f, 1e-3f);
-  EXPECT_NEAR(state.acceleration().magnitude(), 1.0f, 1e-3f) << "still a unit of gravity";
-  Key(SDL_KEYUP, SDLK_RIGHT);
-  Key(SDL_KEYUP, SDLK_UP);
-  Frame(60);
-  EXPECT_NEAR(state.acceleration().x, 0.0f, 1e-3f);
-  EXPECT_NEAR(state.acceleration().y, SdlInput::kRestTilt.y, 1e-3f) << "back to the rest pose";
-
-  SDL_Event stick{};
-  stick.type = SDL_CONTROLLERAXISMOTION;
-  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-  stick.caxis.value = -32767;
-  Send(stick);
-  Frame(60);
-  EXPECT_NEAR(state.acceleration().x, -0.8f, 1e-3f);
-  // An input script's tilt is not overwritten once the device is back at rest.
-  stick.caxis.value = 0;
-  Send(stick);
-  Frame(60);
-  state.setAcceleration({0, 0.7f, -0.7f});
-  Frame(3);
-  EXPECT_FLOAT_EQ(state.acceleration().y, 0.7f);
-}
-
-TEST_F(SdlInputTest, SteeringKeysAndStickDragAVirtualFingerOnTheLeftHalf) {
-  struct Case {
-    const char* what;
-    SDL_Keycode key;
-    float dx, dy;  // expected direction of travel, touch coordinates (y up)
-  } cases[] = {{"Right", SDLK_RIGHT, 1, 0}, {"A", SDLK_a, -1, 0}, {"W", SDLK_w, 0, 1}, {"Down", SDLK_DOWN, 0, -1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Key(SDL_KEYDOWN, c.key);
-    Frame();  // the finger comes down
-    ASSERT_EQ(state.touchCount(), 1);
-    const engine::Vector2 start = state.touch(0).position;
-    EXPECT_LT(start.x, 640);             // the left half: the steering zone
-    EXPECT_GT(start.y, 50);              // above the throttle strip
-    EXPECT_LT(start.y, 720 - 100);       // below the top band
-    Frame(30);
-    engine::Vector2 moved = state.touch(0).position - start;
-    EXPECT_NEAR(moved.x, c.dx * 60, 3);  // 120 pixels a second
-    EXPECT_NEAR(moved.y, c.dy * 60, 3);
-    Key(SDL_KEYUP, c.key);
-    Frame(2);
-    EXPECT_EQ(state.touchCount(), 0);
-  }
-  // Held long, the finger never leaves the zone: it lifts at the edge and comes down again.
-  Key(SDL_KEYDOWN, SDLK_RIGHT);
-  for (int i = 0; i < 600; ++i) {
-    Frame();
-    for (const auto& t : state.touches()) EXPECT_LE(t.position.x, 640);
-  }
-  Key(SDL_KEYUP, SDLK_RIGHT);
-  // A light push on the stick drags slowly.
-  SDL_Event stick{};
-  stick.type = SDL_CONTROLLERAXISMOTION;
-  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-  stick.caxis.value = 16384;
-  Send(stick);
-  Frame(3);
+  EXPECT_NE(std::find(m.seen.begin(), m.seen.end(), "release"), m.seen.end());
+  EXPECT_TRUE(state.clicks().empty()) << "a finger lifted by lost focus is no click";
+  // The ids are free again.
+  MouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+  Frame();
   ASSERT_EQ(state.touchCount(), 1);
-  const float x0 = state.touch(0).position.x;
-  Frame(30);
-  EXPECT_NEAR(state.touch(0).position.x - x0, 30, 2);
+  EXPECT_EQ(state.touch(0).fingerId, 0);
 }
 
-TEST_F(SdlInputTest, QAndCAndTheControllersXAndYSwitchWeaponAndView) {
-  Key(SDL_KEYDOWN, SDLK_q);
+TEST_F(SdlInputTest, TheSensorTiltsUnlessTheMapperDidAndNothingIsWrittenWithNeither) {
+  Frame(3);
+  EXPECT_EQ(state.acceleration(), (engine::Vector3{0, 0, -1})) << "no sensor: an input script's tilt stays";
+  input.SetSensorTilt({0, -1, 0});
   Frame();
-  EXPECT_FALSE(state.buttonUp("SwitchWeapon"));  // on release, like a button
-  Key(SDL_KEYUP, SDLK_q);
+  EXPECT_EQ(state.acceleration(), (engine::Vector3{0, -1, 0}));
+  auto owned = std::make_unique<RecordingMapper>();
+  RecordingMapper& m = *owned;
+  state.setMapper(std::move(owned));
   Frame();
-  EXPECT_TRUE(state.buttonUp("SwitchWeapon"));
+  EXPECT_EQ(state.acceleration(), (engine::Vector3{0, -1, 0})) << "the mapper did not tilt";
+  m.tilts = true;
   Frame();
-  EXPECT_FALSE(state.buttonUp("SwitchWeapon"));
-  Key(SDL_KEYUP, SDLK_c);
-  Frame();
-  EXPECT_TRUE(state.buttonUp("SwitchCameras"));
-  for (auto [button, name] : {std::pair{SDL_CONTROLLER_BUTTON_X, "SwitchWeapon"}, std::pair{SDL_CONTROLLER_BUTTON_Y, "SwitchCameras"}}) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = static_cast<Uint8>(button);
-    Send(e);
-    Frame();
-    EXPECT_TRUE(state.buttonUp(name)) << name;
-  }
+  EXPECT_EQ(state.acceleration(), (engine::Vector3{0.5f, 0, -0.5f})) << "the mapper's tilt, not the sensor's";
 }
 
 TEST(SdlInputFrame, GravityPointsDownTheScreenWhicheverWayThePhoneIsHeld) {

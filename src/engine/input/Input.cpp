@@ -58,6 +58,13 @@ void InputState::keyUp(std::string key) { pendingUp_.insert(std::move(key)); }
 void InputState::keyPress(std::string key) { pendingPress_.insert(std::move(key)); }
 void InputState::buttonReleased(std::string name) { pendingButtons_.insert(std::move(name)); }
 
+int InputState::takeFingerId() {
+  int id = 0;
+  while (deviceIds_.count(id)) ++id;
+  deviceIds_.insert(id);
+  return id;
+}
+
 void InputState::beginFrame() {
   suppressed_ = false;
   // Fingers that ended last frame leave the list now.

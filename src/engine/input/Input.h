@@ -3,11 +3,13 @@
 // on-screen buttons, pointer and cursor. Fed by the window (SDL) or by an input script; the engine
 // turns the events of a frame into phases in the frame's input step.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputMapper.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -56,6 +58,15 @@ class InputState {
   /// A named on-screen button released in the current frame (the UI's clicks, after the input step).
   void releaseButtonNow(std::string name) { buttonsUp_.insert(std::move(name)); }
   void setMousePosition(Vector2 p);
+
+  // --- Real devices (the window's input) ---
+  /// The game's mapping of real devices' keys, pads and tilt into its controls; none by default.
+  void setMapper(std::unique_ptr<InputMapper> m) { mapper_ = std::move(m); }
+  InputMapper* mapper() const { return mapper_.get(); }
+  /// An id for a real device's finger or a mapper's virtual one: the lowest free, so the first
+  /// finger down is 0 as on a phone. Scripts choose their own ids.
+  int takeFingerId();
+  void freeFingerId(int id) { deviceIds_.erase(id); }
 
   /// The input step: derive this frame's phases from what arrived since the last one.
   void beginFrame();
@@ -108,6 +119,8 @@ class InputState {
   static inline const std::vector<Touch> none_{};
   static inline const std::vector<Vector2> noClicks_{};
   Log* log_ = nullptr;
+  std::unique_ptr<InputMapper> mapper_;
+  std::set<int> deviceIds_;
   /// False for a position that is not finite; clamps a finite one in place.
   bool admit(Vector2& pos);
 };

@@ -145,7 +145,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
 
   SdlInput input;
   input.Open();
-  if (!cfg.deterministic) input.StartAtRest(world.input());
+  if (!cfg.deterministic) input.Begin(world.input());
   engine::Application::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
   browser::Attach(world);
 

@@ -4,22 +4,18 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputMapper.h"
 
 namespace engine::window {
 
 namespace {
 
-constexpr float kStickDeadZone = 0.15f;
-constexpr float kKeyTilt = 0.6f;    // g of tilt while an arrow key is held
-constexpr float kStickTilt = 0.8f;  // g of tilt at full stick
-// Pixels per second the virtual steering finger travels at full key or stick: at any frame rate up
-// to 240 a held key drags the full pixel a frame that steers at full rate; a light touch on the
-// stick drags less, and steers in proportion.
-constexpr float kSteerDragSpeed = 120.0f;
+engine::Vector2 Screen(const ViewMetrics& vm) {
+  return {static_cast<float>(vm.drawableW), static_cast<float>(vm.drawableH)};
+}
 
-float Axis(Sint16 v) {
-  float a = std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
-  return std::fabs(a) < kStickDeadZone ? 0.0f : a;
+void Map(engine::InputState& in, const engine::DeviceEvent& e, const ViewMetrics& vm) {
+  if (engine::InputMapper* m = in.mapper()) m->event(e, Screen(vm), in);
 }
 
 }  // namespace
@@ -76,6 +72,39 @@ std::string SdlInput::KeyName(SDL_Keycode k) {
   return "";
 }
 
+std::string_view SdlInput::PadButtonName(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return "A";
+    case SDL_CONTROLLER_BUTTON_B: return "B";
+    case SDL_CONTROLLER_BUTTON_X: return "X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+    case SDL_CONTROLLER_BUTTON_GUIDE: return "Guide";
+    case SDL_CONTROLLER_BUTTON_START: return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LeftStick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "RightStick";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DpadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DpadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DpadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DpadRight";
+    default: return "";
+  }
+}
+
+std::string_view SdlInput::PadAxisName(int a) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return "LeftX";
+    case SDL_CONTROLLER_AXIS_LEFTY: return "LeftY";
+    case SDL_CONTROLLER_AXIS_RIGHTX: return "RightX";
+    case SDL_CONTROLLER_AXIS_RIGHTY: return "RightY";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "TriggerLeft";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "TriggerRight";
+    default: return "";
+  }
+}
+
 engine::Vector3 SdlInput::ToScreenFrame(engine::Vector3 d, SDL_DisplayOrientation o) {
   switch (o) {
     case SDL_ORIENTATION_LANDSCAPE:  // right side up: the device's +x points up, +y left
@@ -99,30 +128,12 @@ engine::Vector2 SdlInput::FromNormalized(float x, float y, const ViewMetrics& vm
   return {x * static_cast<float>(vm.drawableW), (1.0f - y) * static_cast<float>(vm.drawableH)};
 }
 
-int SdlInput::AcquireId() {
-  int id = 0;
-  while (usedIds_.count(id)) ++id;
-  usedIds_.insert(id);
-  return id;
-}
-
 void SdlInput::Lift(Press p, engine::InputState& in, const ViewMetrics& vm, bool click) {
   in.fingerUp(p.id);
-  usedIds_.erase(p.id);
+  in.freeFingerId(p.id);
   // A press that ends near where it began is a click as well: GUI and UI buttons take it.
   float slop = std::max(16.0f, 0.03f * static_cast<float>(std::min(vm.drawableW, vm.drawableH)));
   if (click && engine::Vector2::Distance(p.down, p.last) <= slop) in.click(p.last);
-}
-
-void SdlInput::SetFire(bool on, engine::InputState& in, const ViewMetrics& vm) {
-  if (on && !fire_) {
-    engine::Vector2 pos{0.75f * static_cast<float>(vm.drawableW), 0.5f * static_cast<float>(vm.drawableH)};
-    fire_ = Press{AcquireId(), pos, pos};
-    in.fingerDown(fire_->id, pos);
-  } else if (!on && fire_) {
-    Lift(*fire_, in, vm, false);
-    fire_.reset();
-  }
 }
 
 void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetrics& vm) {
@@ -130,7 +141,7 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
   switch (e.type) {
     case SDL_FINGERDOWN: {
       engine::Vector2 pos = FromNormalized(e.tfinger.x, e.tfinger.y, vm);
-      Press p{AcquireId(), pos, pos};
+      Press p{in.takeFingerId(), pos, pos};
       touches_[{e.tfinger.touchId, e.tfinger.fingerId}] = p;
       in.fingerDown(p.id, pos);
       in.setMousePosition(pos);
@@ -157,7 +168,7 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouse_) break;
       {
         engine::Vector2 pos = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), vm);
-        mouse_ = Press{AcquireId(), pos, pos};
+        mouse_ = Press{in.takeFingerId(), pos, pos};
         in.fingerDown(mouse_->id, pos);
         in.setMousePosition(pos);
       }
@@ -189,20 +200,7 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
         in.keyDown(name);
       else
         in.keyUp(name);
-      if (name == "LeftArrow") keyLeft_ = down;
-      if (name == "RightArrow") keyRight_ = down;
-      if (name == "UpArrow") keyUp_ = down;
-      if (name == "DownArrow") keyDown_ = down;
-      if (name == "A") keyA_ = down;
-      if (name == "D") keyD_ = down;
-      if (name == "W") keyW_ = down;
-      if (name == "S") keyS_ = down;
-      if (!down && name == "Q") in.buttonReleased("SwitchWeapon");
-      if (!down && name == "C") in.buttonReleased("SwitchCameras");
-      if (name == "Space") {
-        spaceFire_ = down;
-        SetFire(spaceFire_ || padFire_ || triggerFire_, in, vm);
-      }
+      Map(in, {engine::DeviceEvent::Kind::Key, name, down}, vm);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -221,41 +219,20 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
         SDL_GameControllerClose(p);
         return true;
       });
-      stickX_ = stickY_ = 0;
-      padFire_ = triggerFire_ = false;
-      SetFire(spaceFire_, in, vm);
+      Map(in, {engine::DeviceEvent::Kind::PadRemoved, {}}, vm);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = Axis(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = Axis(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-        triggerFire_ = e.caxis.value > 16000;
-        SetFire(spaceFire_ || padFire_ || triggerFire_, in, vm);
-      }
+    case SDL_CONTROLLERAXISMOTION: {
+      std::string_view name = PadAxisName(e.caxis.axis);
+      if (name.empty()) break;
+      engine::DeviceEvent ev{engine::DeviceEvent::Kind::PadAxis, name};
+      ev.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      Map(in, ev, vm);
       break;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-          padFire_ = down;
-          SetFire(spaceFire_ || padFire_ || triggerFire_, in, vm);
-          break;
-        case SDL_CONTROLLER_BUTTON_X:
-          if (!down) in.buttonReleased("SwitchWeapon");
-          break;
-        case SDL_CONTROLLER_BUTTON_Y:
-          if (!down) in.buttonReleased("SwitchCameras");
-          break;
-        case SDL_CONTROLLER_BUTTON_BACK:
-        case SDL_CONTROLLER_BUTTON_START:
-          if (down)
-            in.keyDown("Escape");
-          else
-            in.keyUp("Escape");
-          break;
-        default: break;
-      }
+      std::string_view name = PadButtonName(e.cbutton.button);
+      if (!name.empty()) Map(in, {engine::DeviceEvent::Kind::PadButton, name, e.type == SDL_CONTROLLERBUTTONDOWN}, vm);
       break;
     }
     case SDL_SENSORUPDATE:
@@ -273,9 +250,8 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
   }
 }
 
-void SdlInput::StartAtRest(engine::InputState& in) {
-  tilt_ = kRestTilt;
-  in.setAcceleration(kRestTilt);
+void SdlInput::Begin(engine::InputState& in) {
+  if (engine::InputMapper* m = in.mapper()) m->begin(in);
 }
 
 void SdlInput::ReleaseAll(engine::InputState& in) {
@@ -284,70 +260,17 @@ void SdlInput::ReleaseAll(engine::InputState& in) {
   touches_.clear();
   if (mouse_) Lift(*mouse_, in, none, false);
   mouse_.reset();
-  if (fire_) Lift(*fire_, in, none, false);
-  fire_.reset();
-  if (steer_) Lift(*steer_, in, none, false);
-  steer_.reset();
-  keyA_ = keyD_ = keyW_ = keyS_ = false;
-  spaceFire_ = padFire_ = triggerFire_ = false;
-  keyLeft_ = keyRight_ = keyUp_ = keyDown_ = false;
-  stickX_ = stickY_ = 0;
-}
-
-void SdlInput::Steer(engine::InputState& in, float dt, const ViewMetrics& vm) {
-  const float right = static_cast<float>(keyRight_ || keyD_) - static_cast<float>(keyLeft_ || keyA_);
-  const float up = static_cast<float>(keyUp_ || keyW_) - static_cast<float>(keyDown_ || keyS_);
-  // Stick forward (negative y in SDL) is up the screen, as a key Up is.
-  engine::Vector2 dir{std::clamp(right + stickX_, -1.0f, 1.0f), std::clamp(up - stickY_, -1.0f, 1.0f)};
-  if (dir.x == 0 && dir.y == 0) {
-    if (steer_) Lift(*steer_, in, vm, false);
-    steer_.reset();
-    return;
-  }
-  // Inside the steering zone (left half, below its top 100 pixels) and clear of the throttle strip
-  // along its foot.
-  const float w = static_cast<float>(vm.drawableW), h = static_cast<float>(vm.drawableH);
-  const engine::Vector2 lo{0.05f * w, 80.0f}, hi{0.45f * w, h - 130.0f};
-  const engine::Vector2 centre{0.25f * w, 0.5f * (lo.y + hi.y)};
-  if (!steer_) {
-    steer_ = Press{AcquireId(), centre, centre};
-    in.fingerDown(steer_->id, centre);
-    return;
-  }
-  engine::Vector2 next = steer_->last + dir * (kSteerDragSpeed * std::max(dt, 0.0f));
-  if (next.x < lo.x || next.x > hi.x || next.y < lo.y || next.y > hi.y) {
-    // At the edge of the zone: lift; the finger comes down in the middle next frame.
-    Lift(*steer_, in, vm, false);
-    steer_.reset();
-    return;
-  }
-  steer_->last = next;
-  in.fingerMove(steer_->id, next);
+  if (engine::InputMapper* m = in.mapper()) m->releaseAll(in);
 }
 
 void SdlInput::Frame(engine::InputState& in, float dt, SDL_Window* window) {
   ViewMetrics vm = lastView_;
   if (window) SDL_GL_GetDrawableSize(window, &vm.drawableW, &vm.drawableH);
-  Steer(in, dt, vm);
-  const bool left = keyLeft_ || keyA_, right = keyRight_ || keyD_, up = keyUp_ || keyW_, down = keyDown_ || keyS_;
-  bool held = left || right || up || down || stickX_ != 0 || stickY_ != 0;
-  float x = (static_cast<float>(right) - static_cast<float>(left)) * kKeyTilt + stickX_ * kStickTilt;
-  float y = kRestTilt.y + (static_cast<float>(up) - static_cast<float>(down)) * kKeyTilt - stickY_ * kStickTilt;
-  x = std::clamp(x, -1.0f, 1.0f);
-  y = std::clamp(y, -1.0f, 1.0f);
-  engine::Vector3 target{x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))};
-  if (held || tilting_) {
-    // The virtual device turns toward the held pose in about a tenth of a second, like a hand would,
-    // and back to rest when let go.
-    tilt_ = engine::Vector3::Lerp(tilt_, target, 1.0f - std::exp(-10.0f * std::max(dt, 0.0f)));
-    if ((tilt_ - target).magnitude() < 1e-3f) tilt_ = target;
-    tilting_ = held || !(tilt_ == target);
-    in.setAcceleration(tilt_);
-  } else if (sensorTilt_) {
-    in.setAcceleration(*sensorTilt_);
-  }
-  // Otherwise nothing is written: the engine's value stays as the scene or an input script left
-  // it, so scripted runs match their headless twins.
+  engine::InputMapper* m = in.mapper();
+  const bool mapperTilted = m && m->frame(dt, Screen(vm), in);
+  // Otherwise nothing is written without a sensor: the engine's value stays as the scene or an
+  // input script left it, so scripted runs match their headless twins.
+  if (!mapperTilted && sensorTilt_) in.setAcceleration(*sensorTilt_);
 
   int shown = in.cursorVisible ? 1 : 0;
   if (shown != cursorShown_) {

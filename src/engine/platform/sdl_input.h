@@ -1,20 +1,15 @@
-// SDL input into the engine's input state.
+// SDL input into the engine's input state, raw: what each device did, under the engine's names.
 //
 // - Fingers of a touch screen become touches (several at once); the mouse's left button is
 //   finger 0. A press released near where it came down is also a click, which GUI and UI buttons
 //   hit-test. Positions are drawable pixels with the origin at the bottom-left.
-// - Steering keys (arrows or WASD) and a game controller's left stick steer at once: they drag a
-//   virtual finger across the left half of the screen (the drag-steering zone), right for right and
-//   up the screen (Up, W, stick forward) for nose down, the way a finger would. They also tilt the
-//   virtual device, so they steer the same way with "Gyroscope" on.
-// - Tilt: the device's accelerometer where SDL has one; otherwise a virtual device held at rest
-//   (the player control's neutral pose), tilted by the steering keys or the left stick.
-// - Q or the controller's X button releases the named on-screen button "SwitchWeapon"; C or the
-//   controller's Y button releases "SwitchCameras".
-// - Escape, the device's back key and a controller's Back/Start button arrive as "Escape"; other
-//   keys under their usual names ("LeftArrow", "Space", "A", "Alpha1", "F1", …).
-// - Space or a controller's A button / right trigger holds a finger on the right half of the
-//   screen (the fire zone).
+// - Keys are held under their usual names ("LeftArrow", "Space", "A", "Alpha1", "F1", …); Escape
+//   and the device's back key both arrive as "Escape".
+// - Tilt: the device's accelerometer where SDL has one (or a reading handed in, such as a
+//   browser's motion events), in g in the screen's frame.
+// - Keys, a game controller's buttons and axes reach the input state's mapper, which the game
+//   registers to turn them into its controls (see engine/input/InputMapper.h); once a frame the
+//   mapper may set the tilt instead of the sensor.
 // - Cursor visibility and lock follow the engine's cursor state.
 #pragma once
 
@@ -22,8 +17,8 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,9 +37,6 @@ struct ViewMetrics {
 
 class SdlInput {
  public:
-  // The device's rest pose in units of gravity: the player control's neutral tilt (A.y = -0.3).
-  static constexpr engine::Vector3 kRestTilt{0.0f, -0.3f, -0.9539392f};
-
   SdlInput() = default;
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
@@ -55,16 +47,18 @@ class SdlInput {
   void Close();
 
   void Handle(const SDL_Event& e, engine::InputState& in, const ViewMetrics& vm);
-  // Once per frame before the engine's frame: tilt, cursor state.
+  // Once per frame before the engine's frame: the mapper's frame, tilt, cursor state.
   void Frame(engine::InputState& in, float realDelta, SDL_Window* window);
-  // Holds the virtual device in its rest pose from the start (interactive play; scripted runs keep
-  // the engine's default so they match headless runs).
-  void StartAtRest(engine::InputState& in);
+  // Interactive play begins (scripted runs skip it, so they match headless runs): tells the mapper.
+  void Begin(engine::InputState& in);
   // Lifts every finger (focus lost, window hidden) so nothing stays pressed.
   void ReleaseAll(engine::InputState& in);
 
   // "" for keys the game has no name for.
   static std::string KeyName(SDL_Keycode key);
+  // The engine's names of a controller's buttons and axes (engine/input/DeviceNames.h); "" for none.
+  static std::string_view PadButtonName(int button);
+  static std::string_view PadAxisName(int axis);
   // Mouse/window units to engine pixels, origin bottom-left.
   static engine::Vector2 FromWindow(float x, float y, const ViewMetrics& vm);
   /// A device-frame reading turned into the screen's frame (x right, y up as the player sees it),
@@ -73,7 +67,6 @@ class SdlInput {
   // A touch's normalised position (0..1 from the top-left) to engine pixels, origin bottom-left.
   static engine::Vector2 FromNormalized(float x, float y, const ViewMetrics& vm);
 
-  engine::Vector3 VirtualTilt() const { return tilt_; }
   /// A reading from a sensor SDL does not know (a browser's motion events), in g, screen frame.
   void SetSensorTilt(engine::Vector3 g) { sensorTilt_ = g; }
   bool HasAccelerometer() const { return accel_ != nullptr; }
@@ -84,24 +77,11 @@ class SdlInput {
     engine::Vector2 down;
     engine::Vector2 last;
   };
-  int AcquireId();
   void Lift(Press p, engine::InputState& in, const ViewMetrics& vm, bool click);
-  void SetFire(bool on, engine::InputState& in, const ViewMetrics& vm);
 
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, Press> touches_;
   std::optional<Press> mouse_;
-  std::optional<Press> fire_;
-  std::set<int> usedIds_;
-  bool spaceFire_ = false, padFire_ = false, triggerFire_ = false;
-
-  bool keyLeft_ = false, keyRight_ = false, keyUp_ = false, keyDown_ = false;
-  bool keyA_ = false, keyD_ = false, keyW_ = false, keyS_ = false;
-  void Steer(engine::InputState& in, float dt, const ViewMetrics& vm);
-  std::optional<Press> steer_;  // the virtual finger of the steering keys and stick
   ViewMetrics lastView_;
-  float stickX_ = 0, stickY_ = 0;
-  engine::Vector3 tilt_ = kRestTilt;
-  bool tilting_ = false;  // held, or still returning to rest
   SDL_Sensor* accel_ = nullptr;
   std::optional<engine::Vector3> sensorTilt_;
   std::vector<SDL_GameController*> pads_;
