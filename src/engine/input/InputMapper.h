@@ -36,7 +36,7 @@ class InputMapper {
   /// step. True when it set the tilt itself: the device's own sensor is then not read this frame.
   virtual bool frame(float dt, Vector2 screen, InputState& in) = 0;
   /// Interactive play begins (scripted and timed runs skip this, so they match headless runs).
-  virtual void begin(InputState& in) {}
+  virtual void begin(InputState&) {}
   /// Focus lost or the window hidden: let go of everything held, lifting virtual fingers.
   virtual void releaseAll(InputState& in) = 0;
 };
