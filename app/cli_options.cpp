@@ -71,10 +71,12 @@ options:
                           'all' for the driver's own count (one a core). Default: one for every
                           640x360 of the window when paced, the driver's count with --unpaced;
                           LP_NUM_THREADS, when set, replaces the default
-  --assets DIR            the asset folder (default: the source tree's assets/)
+  --assets DIR            the asset folder (default: the installed one, share/corvane/assets
+                          beside the program's bin/, else the source tree's assets/)
   --ads K=V,...           ad network settings for this run: fill, latency, load_fail,
                           play_fail, video, gdpr, close_after (default: assets/ads/network.json)
   --verbose               echo the engine's log to standard error
+  --version               the version of this build
   --help                  this text
 )";
 }
@@ -89,6 +91,7 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     };
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--probe-window") o.probeWindow = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--unpaced") o.unpaced = true;

@@ -7,6 +7,7 @@
 struct CliOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool probeWindow = false;
   bool fullscreen = false;
   bool unpaced = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Version.h"
 #include "cli_options.h"
 #include "game_session.h"
 #include "prefs_command.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::cout << CliUsage();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "corvane " << CORVANE_VERSION << '\n';
     return 0;
   }
   if (o.probeWindow) return engine::window::probe() ? 0 : 1;

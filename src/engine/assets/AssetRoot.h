@@ -5,7 +5,9 @@
 
 namespace engine::assets {
 
-/// The default asset folder: the one this build was configured with.
+/// The default asset folder: the installed one beside the running program (an installed game,
+/// `cmake --install`), else the one this build was configured with (the source tree's assets/, or
+/// "/assets" in the browser's packed file system).
 std::string DefaultAssetRoot();
 
 }  // namespace engine::assets
