@@ -3,7 +3,8 @@
 #   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #   TARGET: scene | input_script | prefs   (or all, each for SECONDS)
 # The corpus grows in build-fuzz/corpus/TARGET, seeded from assets/ and fuzz/seeds/; crashes are
-# written to build-fuzz/crashes/TARGET/ and the run fails. FUZZ_JOBS=N runs N processes at once.
+# written to build-fuzz/crashes/TARGET/ and the run fails. FUZZ_JOBS=N runs N processes at once;
+# CORVANE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: tools/fuzz.sh scene|input_script|prefs|all SECONDS [libFuzzer options]}
@@ -31,7 +32,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 { cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
-    "${launcher[@]}" && cmake --build build-fuzz --target "fuzz_$target"; } >build-fuzz-setup.log 2>&1 ||
+    ${CORVANE_WERROR:+-DCORVANE_WERROR=$CORVANE_WERROR} "${launcher[@]}" && cmake --build build-fuzz --target "fuzz_$target"; } >build-fuzz-setup.log 2>&1 ||
   { tail -30 build-fuzz-setup.log; exit 1; }
 
 corpus=build-fuzz/corpus/$target

@@ -2,10 +2,12 @@
 # Installs what is missing, builds, and runs every test: a normal build, then AddressSanitizer +
 # UBSan, then each fuzz target for a minute (a crash fails), then the browser build in headless
 # Chromium. `tools/test.sh --native` stops after the two native runs (a quicker loop while working).
+# Every build here treats warnings as errors (CORVANE_WERROR, read by build.sh, fuzz.sh and web.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 jobs=$(nproc)
+export CORVANE_WERROR=ON
 tools/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 BUILD_TYPE=Debug tools/build.sh build-asan -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF

@@ -5,9 +5,13 @@
 #   tools/web.sh            build
 #   tools/web.sh test       build, then play it in headless Chromium (tools/web/browser-test.mjs)
 #   tools/web.sh serve [P]  build, then serve build-web on this machine's network (default port 8080)
+#   tools/web.sh libs       only the libraries; prints their prefix (for `cmake --preset web`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-build}
+# In libs mode the prefix is the only output; everything else goes to standard error.
+exec 3>&1
+[ "$mode" = libs ] && exec 1>&2
 jobs=${JOBS:-$(nproc)}
 root=$(pwd)
 
@@ -59,9 +63,10 @@ if [ ! -f "$prefix/.complete" ]; then
   touch "$prefix/.complete"
   echo "web: libraries took $(( $(date +%s) - t0 )) s"
 fi
+[ "$mode" = libs ] && { echo "$prefix" >&3; exit 0; }
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
-  -DCORVANE_WEB_PREFIX="$prefix" >/dev/null
+  -DCORVANE_WEB_PREFIX="$prefix" ${CORVANE_WERROR:+-DCORVANE_WERROR=$CORVANE_WERROR} >/dev/null
 cmake --build build-web -j "$jobs"
 ls -l build-web/corvane.html build-web/corvane.js build-web/corvane.wasm build-web/corvane.data | awk '{print "web: " $5 "\t" $9}'
 
