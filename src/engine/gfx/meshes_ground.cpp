@@ -10,7 +10,6 @@
 namespace engine::window::meshes {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 void AddTurretBase(MeshBuilder& b) {
   const Color concrete{0.55f, 0.54f, 0.50f, 1}, sand{0.62f, 0.57f, 0.44f, 1};
