@@ -116,8 +116,16 @@ int RunGameSession(const CliOptions& o) noexcept {
       out = &traceFile;
     }
     trace = std::make_unique<engine::Trace>(o.traceNames, *out);
-    world.onAfterFixedStep = [&] { trace->write(world); };
   }
+  // The trace writes a line per object after every fixed step's contacts.
+  struct TraceStep final : engine::Service {
+    engine::Trace* trace = nullptr;
+    void afterFixedStep(engine::World& w) override {
+      if (trace) trace->write(w);
+    }
+  } traceStep;
+  traceStep.trace = trace.get();
+  if (trace) world.addService(traceStep);
 
   // Returns what went wrong, or "" once the start scene is loaded.
   auto loadScene = [&world, &scene = o.scene]() -> std::string {

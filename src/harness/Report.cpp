@@ -4,6 +4,7 @@
 
 #include "engine/ads/AdsSdk.h"
 #include "engine/app/ReportExtensions.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UiWidgets.h"
@@ -47,7 +48,7 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
   nlohmann::json ads = nlohmann::json::object();
   world.ads().report(ads);
   r["ads"] = ads;
-  r["sounds_played"] = world.audioEventsTotal;
+  r["sounds_played"] = world.slot<AudioQueue>().total();
   if (!world.app.openedUrls.empty()) r["opened_urls"] = world.app.openedUrls;
   if (!world.app.rejectedUrls.empty()) r["rejected_urls"] = world.app.rejectedUrls;
   for (auto& ext : ReportExtensions()) ext(world, r);

@@ -8,6 +8,8 @@
 #include "flight/EnemyDead.h"
 #include "flight/FlightOnHit.h"
 #include "flight/FlightSystem.h"
+#include "engine/audio/Audio.h"
+#include "support/RenderStep.h"
 #include "support/TestWorld.h"
 #include "weapons/DamageManager.h"
 #include "weapons/DamagePack.h"
@@ -40,13 +42,13 @@ struct DropWorld : testing_support::TestWorld {
        "components": [{"type": "BoxCollider", "fields": {"size": [50, 1, 50]}}]},
       {"name": "Jet", "transform": {"position": [0, 1.5, 0]}, "components": [{"type": "Rigidbody"}, {"type": "HitProbe"}],
        "children": [{"name": "Hull", "components": [{"type": "BoxCollider"}, {"type": "FlightOnHit", "fields": )" + hookFields + R"(}]}]}]})");
-    world.onRender = [this] {
-      for (auto& e : world.audioEvents)
-        if (e.kind == engine::AudioEvent::Kind::PlayAtPoint) sounds.push_back(e.clip.name);
-    };
   }
   HitProbe& probe() { return *find("Jet")->GetComponent<HitProbe>(); }
   std::vector<std::string> sounds;
+  testing_support::RenderStep soundLog{world, [this] {
+    for (auto& e : world.slot<engine::AudioQueue>().events())
+      if (e.kind == engine::AudioEvent::Kind::PlayAtPoint) sounds.push_back(e.clip.name);
+  }};
 };
 
 }  // namespace

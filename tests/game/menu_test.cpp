@@ -156,18 +156,18 @@ TEST(Menu, SoundAndMusicToggleTheirObjectsAndTheImage) {
   ASSERT_TRUE(s.press("Setting"));
   EXPECT_TRUE(s.shown(m, 5));
   auto* image = m.Soundbtn->GetComponent<engine::UIImage>();
-  long long sounds = s.world.audioEventsTotal;
+  long long sounds = static_cast<long long>(s.world.slot<engine::AudioQueue>().total());
   ASSERT_TRUE(s.press("Sound"));
   EXPECT_EQ(s.pref("Sound", 1), 0);
   EXPECT_EQ(image->sprite, m.SoundsImage[1]);
   EXPECT_FALSE(m.Soundobj->activeSelf());
-  EXPECT_GT(s.world.audioEventsTotal, sounds) << "the click of the press that turns sound off still plays";
-  sounds = s.world.audioEventsTotal;
+  EXPECT_GT(static_cast<long long>(s.world.slot<engine::AudioQueue>().total()), sounds) << "the click of the press that turns sound off still plays";
+  sounds = static_cast<long long>(s.world.slot<engine::AudioQueue>().total());
   ASSERT_TRUE(s.press("Sound"));
   EXPECT_EQ(s.pref("Sound", 1), 1);
   EXPECT_EQ(image->sprite, m.SoundsImage[0]);
   EXPECT_TRUE(m.Soundobj->activeSelf());
-  EXPECT_EQ(s.world.audioEventsTotal, sounds) << "silent when switching on";
+  EXPECT_EQ(static_cast<long long>(s.world.slot<engine::AudioQueue>().total()), sounds) << "silent when switching on";
 
   ASSERT_TRUE(s.press("Music"));
   EXPECT_EQ(s.pref("Music", 1), 0);

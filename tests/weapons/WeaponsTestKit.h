@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/audio/Audio.h"
+#include "support/RenderStep.h"
 #include "support/TestWorld.h"
 
 namespace weapons_test {
@@ -64,11 +66,11 @@ namespace weapons_test {
 /// Collects the clip names of every sound the world is asked to play (read at each render step).
 struct SoundLog {
   std::vector<std::string> clips;
-  explicit SoundLog(engine::World& w) {
-    w.onRender = [this, &w] {
-      for (const engine::AudioEvent& e : w.audioEvents) clips.push_back(e.clip.name);
-    };
-  }
+  testing_support::RenderStep step;
+  explicit SoundLog(engine::World& w)
+      : step(w, [this, &w] {
+          for (const engine::AudioEvent& e : w.slot<engine::AudioQueue>().events()) clips.push_back(e.clip.name);
+        }) {}
   int count(const std::string& clip) const {
     int n = 0;
     for (auto& c : clips)

@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/mixer/audio_bridge.h"
+#include "support/RenderStep.h"
 #include "support/TestWorld.h"
 
 namespace engine::window {
@@ -16,13 +17,12 @@ class AudioBridgeTest : public ::testing::Test {
       {"name":"Engine","transform":{"position":[0,0,20]},
        "components":[{"type":"AudioSource","fields":{"clip":"jet_engine","loop":true,"playOnAwake":true}}]},
       {"name":"Ears","components":[{"type":"AudioListener"}]}]})");
-    t_.world.onRender = [&] { bridge_.Update(t_.world, {}, {1, 0, 0}); };
   }
-  void TearDown() override { t_.world.onRender = nullptr; }
 
   AudioMixer mixer_;
   AudioBridge bridge_{mixer_};
   testing_support::TestWorld t_;
+  testing_support::RenderStep render_{t_.world, [this] { bridge_.Update(t_.world, {}, {1, 0, 0}); }};
 };
 
 TEST_F(AudioBridgeTest, LoopingSourcesFollowTheirObjectAndStopWithIt) {

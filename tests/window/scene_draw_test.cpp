@@ -15,6 +15,7 @@
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/TrailRenderer.h"
+#include "support/RenderStep.h"
 #include "support/TestWorld.h"
 
 namespace engine::window {
@@ -49,12 +50,11 @@ class SceneDraw : public ::testing::Test {
   }
   // Frames with the window's render step, as the window loop runs them.
   void Frames(int n) {
-    t_.world.onRender = [&] {
+    testing_support::RenderStep render(t_.world, [&] {
       camera_ = drawer_.Build(t_.world, kW, kH, list_);
       if (camera_) renderer_.Render(list_, kW, kH);
-    };
+    });
     t_.frames(n);
-    t_.world.onRender = nullptr;
   }
 
   GlWindow window_;

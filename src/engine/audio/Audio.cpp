@@ -8,10 +8,23 @@ namespace engine {
 
 namespace {
 void emit(AudioEvent e) {
-  if (World* w = World::current()) w->audioEvents.push_back(std::move(e));
+  if (World* w = World::current()) w->slot<AudioQueue>().push(std::move(e));
 }
 float g_listenerVolume = 1.0f;
 }  // namespace
+
+std::vector<AudioEvent> AudioQueue::take() {
+  total_ += events_.size();
+  std::vector<AudioEvent> out = std::move(events_);
+  events_.clear();
+  return out;
+}
+
+void AudioQueue::endOfFrame() {
+  if (keep_) return;
+  total_ += events_.size();
+  events_.clear();
+}
 
 void AudioSource::Play() {
   if (!clip || !gameObject().activeInHierarchy()) return;

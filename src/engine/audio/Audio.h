@@ -1,6 +1,8 @@
 #pragma once
 // Sound: sources on objects, one-shot clips at a world point, and the listener. The engine records
 // what should sound as events; the window layer's mixer plays them (headless counts them).
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -23,6 +25,28 @@ struct AudioEvent {
   bool loop = false;
   const void* source = nullptr;  ///< identifies the source for stop and looping
   Ref<AudioSource> sourceRef;    ///< the source itself, tested before use (it may be gone by then)
+};
+
+/// Sounds a world was asked to play since a mixer last took them: a per-run slot of the World
+/// (World::slot<AudioQueue>()). Without a mixer (headless) they are counted and dropped at every
+/// frame's end; a mixer keeps them and takes them, so sounds asked for in the GUI pass or at
+/// end-of-frame destruction still play (one frame later).
+class AudioQueue {
+ public:
+  void push(AudioEvent e) { events_.push_back(std::move(e)); }
+  const std::vector<AudioEvent>& events() const { return events_; }
+  std::vector<AudioEvent> take();
+  /// A mixer plays them: the end of the frame keeps them for it.
+  void keepForMixer(bool keep) { keep_ = keep; }
+  /// End of frame: without a mixer, count and drop them, keeping the list's storage.
+  void endOfFrame();
+  /// Every sound asked for so far, played or dropped.
+  uint64_t total() const { return total_; }
+
+ private:
+  std::vector<AudioEvent> events_;
+  bool keep_ = false;
+  uint64_t total_ = 0;
 };
 
 class AudioSource : public Component {

@@ -1,41 +1,26 @@
 #include "engine/core/World.h"
 
-#include "engine/ads/HouseAdNetwork.h"
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
-#include "engine/gui/Gui.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PrefsStore.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/ui/UiWidgets.h"
 
 namespace engine {
 
-void linkRenderRegistration();  // RenderRegistration.cpp
-
 namespace {
+// The world that the static accessors (Time, Input, GUI, ...) read: behaviours call those without
+// a world at hand, so this one pointer stays process-wide.
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
+std::atomic<size_t> g_slotCount{0};
 }  // namespace
 
-World::World()
-    : input_(std::make_unique<InputState>()),
-      gui_(std::make_unique<GuiRecorder>()),
-      prefs_(std::make_unique<PrefsStore>("", [](const std::string&) {})),
-      previous_(g_current) {
-  linkRenderRegistration();
-  input_->setLog(&log);
-  g_current = this;
-  physics_ = std::make_unique<PhysicsWorld>(*this);
-  scenes_ = std::make_unique<SceneLoader>(*this);
-  ads_ = std::make_unique<ads::HouseAdNetwork>();
-}
+size_t detail::newSlotIndex() { return g_slotCount++; }
+
+World::World(CoreOnly) : previous_(g_current) { g_current = this; }
 
 World::~World() {
   World* saved = g_current;
@@ -48,19 +33,17 @@ World::~World() {
   retired_.clear();
   templates_.clear();
   owned_.clear();
-  physics_.reset();
-  ads_.reset();
+  services_.clear();
+  // Newest first; a slot made while another goes is freed too.
+  while (!slotOrder_.empty()) {
+    std::unique_ptr<detail::SlotBase> s = std::move(slots_[slotOrder_.back()]);
+    slotOrder_.pop_back();
+    s.reset();
+  }
   g_current = (saved == this) ? previous_ : saved;
 }
 
 World* World::current() { return g_current; }
-
-std::vector<AudioEvent> World::takeAudioEvents() {
-  audioEventsTotal += audioEvents.size();
-  std::vector<AudioEvent> out = std::move(audioEvents);
-  audioEvents.clear();
-  return out;
-}
 
 World& World::require() {
   if (!g_current) throw std::logic_error("no engine world is running");
@@ -69,8 +52,20 @@ World& World::require() {
 
 void World::makeCurrent() { g_current = this; }
 
-void World::setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
-void World::setAds(std::unique_ptr<ads::AdsSdk> a) { ads_ = std::move(a); }
+void World::addService(Service& s) { services_.push_back(&s); }
+
+void World::removeService(Service& s) { std::erase(services_, &s); }
+
+void World::runGuiHooks(const std::function<void()>& beforeEach) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) {
+      beforeEach();
+      guard(*b, "OnGUI", [b] { b->OnGUI(); });
+    }
+  }
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -100,11 +95,13 @@ void World::frame(double realDelta) {
     }
   }
 
-  // 3. Input for the frame; taps also reach retained UI buttons.
-  input_->beginFrame();
-  ads_->tick(*this);
-  input_->setSuppressed(ads_->capturesInput());
-  ui::dispatchClicks(*this);
+  // Services added or removed inside a phase take part from the next phase on.
+  auto phase = [this](void (Service::*f)(World&)) {
+    for (size_t i = 0; i < services_.size(); ++i) (services_[i]->*f)(*this);
+  };
+
+  // 3. Input for the frame (the services: input, the ad network's step, taps on retained UI).
+  phase(&Service::input);
 
   // 4. Starts, then frame ticks.
   runPendingStarts();
@@ -119,18 +116,8 @@ void World::frame(double realDelta) {
   runRoutinesAndInvokes();
 
   // 6. Render, then the GUI pass.
-  if (onRender) onRender();
-  std::vector<Vector2> clicks;
-  for (Vector2 p : input_->clicks()) clicks.push_back({p.x, static_cast<float>(screen.height) - p.y});
-  gui_->begin(screen.width, screen.height, std::move(clicks));
-  n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) {
-      gui_->beginHook();
-      guard(*b, "OnGUI", [b] { b->OnGUI(); });
-    }
-  }
+  phase(&Service::render);
+  phase(&Service::gui);
 
   // 7. End of frame.
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
@@ -144,11 +131,7 @@ void World::frame(double realDelta) {
   }
   flushDestroyed();
   retired_.clear();
-  if (!keepAudioEvents) {  // nobody plays them: count and drop, keeping the list's storage
-    audioEventsTotal += audioEvents.size();
-    audioEvents.clear();
-  }
-  scenes_->processPendingLoad();
+  phase(&Service::endOfFrame);
   ++time.frameCount;
 }
 
@@ -163,10 +146,9 @@ void World::fixedStep() {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
   }
-  physics_->step(time.fixedDeltaTime);
-  physics_->dispatchContacts();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep(*this);
   ++time.fixedStepCount;
-  if (onAfterFixedStep) onAfterFixedStep();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->afterFixedStep(*this);
   time.deltaTime = savedDelta;
   time.inFixedStep = false;
 }

@@ -1,32 +1,38 @@
 #pragma once
-// The running game: scene objects, hook dispatch in frame order, delayed calls, routines, and the
-// per-run services (time, random, log, input, GUI record, physics, settings, scene loading).
+// The running game: scene objects, hook dispatch in frame order, delayed calls, routines, time,
+// random, log and screen, and the services that the frame loop drives (core/Service.h).
 //
 // One frame (World::frame):
 //   1. game time += delta × time scale; unscaled time += delta
-//   2. fixed steps while the accumulator holds one: pending starts, physics-tick hooks, physics
-//      step, contact hooks (none at time scale 0)
-//   3. input for the frame, then the ad network's step (its events are delivered here, between
-//      frame ticks); while a full-screen ad is up only its page sees the input
+//   2. fixed steps while the accumulator holds one: pending starts, physics-tick hooks, then the
+//      services' fixedStep (the physics step and its contact hooks), then their afterFixedStep
+//      (none at time scale 0)
+//   3. the services' input phase: input for the frame, then the ad network's step (its events are
+//      delivered here, between frame ticks; while a full-screen ad is up only its page sees the
+//      input), then taps on retained UI
 //   4. pending starts, frame-tick hooks
 //   5. delayed calls and waiting routines that have come due
-//   6. render callback (window mode), GUI pass
-//   7. deferred destruction, then a requested scene load
+//   6. the services' render phase (window mode), then their GUI phase (the GUI pass)
+//   7. deferred destruction, then the services' end of frame: unplayed sounds dropped, a requested
+//      scene load
+// The default services (engine/loop/DefaultServices.cpp, which also defines the constructor and
+// the service accessors below) register in that order; a window adds its renderer.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -55,6 +61,25 @@ struct AppRequests {
   std::vector<std::string> rejectedUrls;
 };
 
+namespace detail {
+/// A small number per type, the same in every translation unit: the index of its World slot.
+size_t newSlotIndex();
+template <class T>
+size_t slotIndex() {
+  static const size_t index = newSlotIndex();
+  return index;
+}
+struct SlotBase {
+  virtual ~SlotBase() = default;
+};
+template <class T>
+struct Slot final : SlotBase {
+  template <class... A>
+  explicit Slot(A&&... a) : value(std::forward<A>(a)...) {}
+  T value;
+};
+}  // namespace detail
+
 class World {
  public:
   World();
@@ -70,10 +95,36 @@ class World {
 
   // --- Frame ---
   void frame(double realDelta);
-  /// Hooks the window layer draws with, between the routine step and the GUI pass.
-  std::function<void()> onRender;
-  /// Called at every fixed step after contacts (trace writer).
-  std::function<void()> onAfterFixedStep;
+  /// Adds a service to the frame loop, after those already there; it must stay alive until
+  /// removed or until the World goes.
+  void addService(Service& s);
+  void removeService(Service& s);
+  /// The GUI hooks of every started, active behaviour, `beforeEach` before each one (a GUI
+  /// service's gui phase runs them).
+  void runGuiHooks(const std::function<void()>& beforeEach);
+
+  /// Per-run state of any type, made on first use (from this World when T takes one) and
+  /// destroyed with the World, after its objects, newest first. The core does not know the types:
+  /// each subsystem keeps its own state here instead of in process-wide variables.
+  template <class T>
+  T& slot() {
+    const size_t i = detail::slotIndex<T>();
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    if (!slots_[i]) {
+      if constexpr (std::is_constructible_v<T, World&>)
+        slots_[i] = std::make_unique<detail::Slot<T>>(*this);
+      else
+        slots_[i] = std::make_unique<detail::Slot<T>>();
+      slotOrder_.push_back(i);
+    }
+    return static_cast<detail::Slot<T>*>(slots_[i].get())->value;
+  }
+  /// The slot if it was made, else nullptr.
+  template <class T>
+  T* findSlot() {
+    const size_t i = detail::slotIndex<T>();
+    return i < slots_.size() && slots_[i] ? &static_cast<detail::Slot<T>*>(slots_[i].get())->value : nullptr;
+  }
 
   // --- Objects ---
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -135,22 +186,16 @@ class World {
   Log log;
   ScreenState screen;
   AppRequests app;
-  /// Sounds asked for since a mixer last took them. Without a mixer (headless) they are counted and
-  /// dropped at every frame's end; a mixer sets keepAudioEvents and takes them, so sounds asked for
-  /// in the GUI pass or at end-of-frame destruction still play (one frame later).
-  std::vector<AudioEvent> audioEvents;
-  bool keepAudioEvents = false;
-  uint64_t audioEventsTotal = 0;
-  std::vector<AudioEvent> takeAudioEvents();
-  InputState& input() { return *input_; }
-  GuiRecorder& gui() { return *gui_; }
-  PhysicsWorld& physics() { return *physics_; }
+  // The default services' state (defined with them, engine/loop/DefaultServices.cpp).
+  InputState& input();
+  GuiRecorder& gui();
+  PhysicsWorld& physics();
   /// The saved-settings store; an in-memory one until the app opens a file-backed store.
-  PrefsStore& prefs() { return *prefs_; }
+  PrefsStore& prefs();
   void setPrefs(std::unique_ptr<PrefsStore> p);
-  SceneLoader& scenes() { return *scenes_; }
+  SceneLoader& scenes();
   /// The advertising SDK: the house ad network unless the app installs another.
-  ads::AdsSdk& ads() { return *ads_; }
+  ads::AdsSdk& ads();
   void setAds(std::unique_ptr<ads::AdsSdk> a);
 
   /// Counts of messages by name and receiving object's tag (the run report reads these).
@@ -186,6 +231,9 @@ class World {
   void clearScene();
 
  private:
+  /// The core alone, without services (the public constructor adds the default ones).
+  struct CoreOnly {};
+  explicit World(CoreOnly);
   GameObject* create(std::string name, Transform* parent, bool staged);
   void fixedStep();
   void runRoutinesAndInvokes();
@@ -240,12 +288,9 @@ class World {
   std::map<std::string, std::map<std::string, int>> messageStats_;
   std::map<std::string, std::map<std::string, double>> messageFirstTimes_;
 
-  std::unique_ptr<InputState> input_;
-  std::unique_ptr<GuiRecorder> gui_;
-  std::unique_ptr<PhysicsWorld> physics_;
-  std::unique_ptr<PrefsStore> prefs_;
-  std::unique_ptr<SceneLoader> scenes_;
-  std::unique_ptr<ads::AdsSdk> ads_;
+  std::vector<Service*> services_;
+  std::vector<std::unique_ptr<detail::SlotBase>> slots_;
+  std::vector<size_t> slotOrder_;  ///< slot indices in the order they were made
   World* previous_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/ProcessClock.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/audio/mixer/audio_bridge.h"
@@ -141,7 +142,7 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   AudioMixer mixer;
   if (audioUp) mixer.Open();
   AudioBridge audio(mixer);
-  world.keepAudioEvents = true;
+  world.slot<engine::AudioQueue>().keepForMixer(true);
 
   SdlInput input;
   input.Open();
@@ -161,12 +162,13 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
   Vector3 listenerPos{}, listenerRight{1, 0, 0};
 
-  // The render hook holds this function's locals: it must not outlive them, however we leave.
-  struct RenderHookReset {
-    World& w;
-    ~RenderHookReset() { w.onRender = nullptr; }
-  } resetHook{world};
-  world.onRender = [&] {
+  // The renderer's step in the frame; it holds this function's locals, so it leaves the world's
+  // services however this function ends.
+  struct RenderStep final : Service {
+    std::function<void()> draw;
+    void render(World&) override { draw(); }
+  } renderStep;
+  renderStep.draw = [&] {
     auto t0 = Clock::now();
     engine::Camera* cam = scene.Build(world, vm.drawableW, vm.drawableH, list);
     if (cam) {
@@ -186,6 +188,12 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
     // the framebuffer. The drawing itself happens at the swap, which counts as render time.
     renderInFrame = MsSince(t0);
   };
+  struct Registered {
+    World& w;
+    Service& s;
+    ~Registered() { w.removeService(s); }
+  } registered{world, renderStep};
+  world.addService(renderStep);
 
   FramePacer pacer(DisplayHz(window.Sdl()), window.VsyncTaken(), !cfg.unpaced);
   auto runStart = Clock::now();
@@ -259,7 +267,6 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   }
 
   browser::Detach();
-  world.onRender = nullptr;
   audio.StopAll();
   mixer.Close();
   if (audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -25,10 +25,10 @@ void AudioBridge::Update(engine::World& world, Vector3 fallbackPos, Vector3 fall
     mixer_.SetListener(fallbackPos, fallbackRight);
   mixer_.SetMasterVolume(engine::AudioListener::volume());
 
-  // Events wait for the mixer (world.keepAudioEvents), so one asked for in the GUI pass or while
+  // Events wait for the mixer (AudioQueue::keepForMixer), so one asked for in the GUI pass or while
   // its source was being destroyed plays at the next render; a source gone by then plays at the
   // point it sounded from.
-  for (const engine::AudioEvent& e : world.takeAudioEvents()) {
+  for (const engine::AudioEvent& e : world.slot<engine::AudioQueue>().take()) {
     using K = engine::AudioEvent::Kind;
     engine::AudioSource* src = e.sourceRef.get();
     if (e.kind == K::SourceStop) {
