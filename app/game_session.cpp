@@ -15,6 +15,7 @@
 #include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/loop/RunLoop.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/platform/WindowApp.h"
@@ -24,8 +25,6 @@
 #include "engine/platform/browser_page.h"
 
 namespace {
-
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 bool writeTo(const std::string& target, const std::string& text) {
   if (target == "-") {
@@ -137,24 +136,27 @@ int RunGameSession(const CliOptions& o) noexcept {
     }
   };
 
-  long long frames = 0;
-  int exitCode = 0;
+  engine::RunLoop loop;
   // A press whose button never showed ends the run: the rest of the script would act on the
   // wrong screen.
   std::string scriptFailure;
-  auto feedScript = [&](double now) {
-    if (!scriptFailure.empty()) return;
+  loop.beforeFrame = [&](double now) {
     try {
       script.feed(now, world);
     } catch (const engine::InputScriptFailure& e) {
       scriptFailure = e.what();
       world.app.quit = true;
+      return false;
     }
+    if (bot) bot->feed(world, world.input());
+    return true;
   };
+  // Headless and timed window runs both take fixed 1/60 s frames, so S seconds are S × 60 frames.
+  if (o.seconds) loop.frameLimit = static_cast<long long>(*o.seconds * 60.0 + 0.5);
   engine::window::WindowStats stats;
   auto buildReport = [&] {
     engine::RunFigures f;
-    f.frames = frames;
+    f.frames = loop.frames();
     f.physicsTicks = world.time.fixedStepCount;
     f.gameTime = world.time.time;
     f.wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
@@ -166,14 +168,7 @@ int RunGameSession(const CliOptions& o) noexcept {
       std::cerr << "corvane: " << error << '\n';
       return 2;
     }
-    long long limit = o.seconds ? static_cast<long long>(*o.seconds * 60.0 + 0.5) : -1;
-    while ((limit < 0 || frames < limit) && !world.app.quit) {
-      feedScript(world.time.unscaledTime + kHeadlessFrame);
-      if (!scriptFailure.empty()) break;
-      if (bot) bot->feed(world, world.input());
-      world.frame(kHeadlessFrame);
-      ++frames;
-    }
+    loop.run(world);
   } else {
     // Keyboards and controllers play through the control map (a window has them; input scripts
     // and headless runs never pass through it). The player's own copy of the file wins.
@@ -194,28 +189,20 @@ int RunGameSession(const CliOptions& o) noexcept {
     cfg.screenshotFile = o.screenshotFile;
     cfg.screenshotAt = o.screenshotAt;
     cfg.programCacheDir = ProgramCacheDir(o);
-    engine::window::SessionHooks hooks;
-    hooks.load = loadScene;  // while the window opens
-    hooks.beforeFrame = [&](double now) {
-      feedScript(now);
-      if (bot) bot->feed(world, world.input());
-    };
-    hooks.shouldStop = [&] {
-      ++frames;
-      return world.app.quit || (o.seconds && world.time.unscaledTime + 1e-9 >= *o.seconds);
-    };
+    engine::window::WindowHost window;
+    if (int code = window.open(world, cfg, loadScene); code != 0) return code;  // loads while it opens
     // A page in a browser reads the report while the game runs (it never exits by itself).
     engine::window::browser::SetReportSource([&] {
       nlohmann::json r = buildReport();
       r["running"] = true;
       r["time_scale"] = world.time.timeScale;
       double seconds = std::chrono::duration<double>(clock::now() - wallStart).count();
-      r["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+      r["fps"] = seconds > 0 ? static_cast<double>(loop.frames()) / seconds : 0.0;
       return r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     });
-    exitCode = engine::window::run(world, cfg, hooks, stats);
+    loop.run(world, &window);
+    stats = window.close();
     engine::window::browser::SetReportSource(nullptr);  // it holds this function's locals
-    if (exitCode != 0) return exitCode;
   }
 
   if (!o.reportFile.empty() || engine::window::browser::InBrowser()) {
@@ -242,5 +229,5 @@ int RunGameSession(const CliOptions& o) noexcept {
     std::cerr << "corvane: " << scriptFailure << '\n';
     return 1;
   }
-  return exitCode;
+  return 0;
 }

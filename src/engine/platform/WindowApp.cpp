@@ -1,5 +1,5 @@
 // The window mode: an SDL window with the GL renderer, the GUI painter, the audio mixer and SDL
-// input around World::frame. The simulation runs exactly as headless; the window only reads it,
+// input around the run loop's frames. The simulation runs exactly as headless; the window only reads it,
 // except for the input it feeds in and the trail points it keeps for drawing.
 #include "engine/platform/WindowApp.h"
 
@@ -82,7 +82,84 @@ bool probe() {
   return w.Create(o, nullptr);
 }
 
-int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) noexcept {
+struct WindowHost::Parts {
+  Parts(World& w, const WindowConfig& c) : world(w), cfg(c) {}
+
+  // The renderer's step in the frame: the scene, then the mixer with the camera's ears.
+  struct RenderStep final : Service {
+    Parts* p = nullptr;
+    void render(World&) override { p->render(); }
+  };
+
+  void render() {
+    auto t0 = Clock::now();
+    engine::Camera* cam = scene->Build(world, vm.drawableW, vm.drawableH, list);
+    if (cam) {
+      renderer->Render(list, vm.drawableW, vm.drawableH);
+      listenerPos = list.camera.position;
+      const Matrix4x4& v = list.camera.view;
+      listenerRight = {v.at(0, 0), v.at(0, 1), v.at(0, 2)};
+    } else {
+      // No camera renders: an empty, dark screen under the GUI, as in any engine.
+      glViewport(0, 0, vm.drawableW, vm.drawableH);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    engine::Camera::setCurrent(nullptr);
+    audio->Update(world, listenerPos, listenerRight);
+    // No glFinish here: software GL would then rasterise the scene and the GUI as two passes over
+    // the framebuffer. The drawing itself happens at the swap, which counts as render time.
+    renderInFrame = MsSince(t0);
+  }
+
+  void saveShot() {
+    std::string e;
+    if (SaveScreenshot(cfg.screenshotFile, vm.drawableW, vm.drawableH, &e))
+      stats.screenshotSaved = true;
+    else
+      std::cerr << "corvane: screenshot: " << e << '\n';
+  }
+
+  World& world;
+  WindowConfig cfg;
+  // Made in this order while opening, and freed in the reverse one.
+  std::optional<RasterThreadsEnv> rasterThreads;
+  std::string loadError;
+  GuiFonts fonts;
+  std::optional<StartWorker> startWork;
+  std::optional<GlWindow> window;
+  std::optional<Renderer> renderer;
+  std::optional<GuiContext> gui;
+  std::optional<TextureCache> textures;
+  bool audioUp = false;
+  std::optional<AudioMixer> mixer;
+  std::optional<AudioBridge> audio;
+  std::optional<SdlInput> input;
+  std::optional<SceneDrawer> scene;
+  std::optional<GuiPainter> painter;
+  DrawList list;
+  std::optional<FramePacer> pacer;
+  RenderStep renderStep;
+  bool running = false;  ///< open succeeded: close() has everything to shut down
+
+  ViewMetrics vm;
+  FrameTimeStats frameMs;
+  double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
+  Vector3 listenerPos{}, listenerRight{1, 0, 0};
+  Clock::time_point runStart, last, frameStart;
+  long long frames = 0;
+  bool shotAtEnd = false;
+  WindowStats stats;
+};
+
+WindowHost::WindowHost() = default;
+
+WindowHost::~WindowHost() { close(); }
+
+int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<std::string()>& load) noexcept {
+  close();
+  p_ = std::make_unique<Parts>(world, cfg);
+  Parts& p = *p_;
   // Before anything reads a texture's size or a clip's length, the scene load below included.
   registerAssetInfo();
   // The start scene and the GUI's fonts need no window: they are made on another thread while
@@ -97,197 +174,164 @@ int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, Window
   // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
   o.highDpi = !cfg.deterministic;
   // Set before the start thread exists and put back once it is joined.
-  std::optional<RasterThreadsEnv> rasterThreads(std::in_place, o);
-  std::string loadError;
-  GuiFonts fonts;
-  StartWorker startWork([&] {
-    if (hooks.load) {
+  p.rasterThreads.emplace(o);
+  p.startWork.emplace([&p, &load] {
+    if (load) {
       try {
-        loadError = hooks.load();
+        p.loadError = load();
       } catch (const std::exception& e) {
-        loadError = e.what();
+        p.loadError = e.what();
       }
     }
     // The pictures the scene names, which its first frames draw (the HUD). Its sounds wait for
     // their first use: most of them play later or never, and made now they would only add memory.
     for (const std::string& name : NamedTextures::take()) FindImage(name);
-    fonts = GuiFonts::Build();
+    p.fonts = GuiFonts::Build();
   });
   // A scene that will not load is the first thing to report, as when it loads before the window.
-  auto fail = [&](const std::string& message) {
-    startWork.Wait();
-    std::cerr << "corvane: " << (loadError.empty() ? message : loadError) << '\n';
-    return loadError.empty() ? 1 : 2;
+  auto fail = [&p](const std::string& message) {
+    p.startWork->Wait();
+    std::cerr << "corvane: " << (p.loadError.empty() ? message : p.loadError) << '\n';
+    return p.loadError.empty() ? 1 : 2;
   };
 
   // The device's back key arrives as a key event instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  GlWindow window;
+  p.window.emplace();
   std::string err;
-  if (!window.Create(o, &err)) return fail(err + "; --headless runs without a window");
+  if (!p.window->Create(o, &err)) return fail(err + "; --headless runs without a window");
   program_cache::SetDirectory(cfg.programCacheDir);
-  Renderer renderer;
-  if (!renderer.Init(&err)) return fail("the renderer did not start: " + err);
-  startWork.Wait();
-  rasterThreads.reset();
-  if (!loadError.empty()) return fail("");
-  GuiContext gui;
+  p.renderer.emplace();
+  if (!p.renderer->Init(&err)) return fail("the renderer did not start: " + err);
+  p.startWork->Wait();
+  p.rasterThreads.reset();
+  if (!p.loadError.empty()) return fail("");
+  p.gui.emplace();
   std::string warning;
-  if (!gui.Init(window.Sdl(), window.Context(), std::move(fonts), &err, &warning)) return fail(err);
+  if (!p.gui->Init(p.window->Sdl(), p.window->Context(), std::move(p.fonts), &err, &warning)) return fail(err);
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
-  TextureCache textures;
+  p.textures.emplace();
 
   // Sound is optional: no device (or a driver that will not open) means a silent game.
-  bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  AudioMixer mixer;
-  if (audioUp) mixer.Open();
-  AudioBridge audio(mixer);
-  world.slot<engine::AudioQueue>().keepForMixer(true);
+  p.audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  p.mixer.emplace();
+  if (p.audioUp) p.mixer->Open();
+  p.audio.emplace(*p.mixer);
+  world.slot<AudioQueue>().keepForMixer(true);
 
-  SdlInput input;
-  input.Open();
-  if (!cfg.deterministic) input.Begin(world.input());
+  p.input.emplace();
+  p.input->Open();
+  if (!cfg.deterministic) p.input->Begin(world.input());
   engine::Application::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
   browser::Attach(world);
 
-  SceneDrawer scene(renderer);
-  GuiPainter painter(gui, textures);
-  DrawList list;
+  p.scene.emplace(*p.renderer);
+  p.painter.emplace(*p.gui, *p.textures);
 
-  ViewMetrics vm = Metrics(window);
-  world.screen.width = vm.drawableW;
-  world.screen.height = vm.drawableH;
+  p.vm = Metrics(*p.window);
+  world.screen.width = p.vm.drawableW;
+  world.screen.height = p.vm.drawableH;
 
-  FrameTimeStats frameMs;
-  double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
-  Vector3 listenerPos{}, listenerRight{1, 0, 0};
-
-  // The renderer's step in the frame; it holds this function's locals, so it leaves the world's
-  // services however this function ends.
-  struct RenderStep final : Service {
-    std::function<void()> draw;
-    void render(World&) override { draw(); }
-  } renderStep;
-  renderStep.draw = [&] {
-    auto t0 = Clock::now();
-    engine::Camera* cam = scene.Build(world, vm.drawableW, vm.drawableH, list);
-    if (cam) {
-      renderer.Render(list, vm.drawableW, vm.drawableH);
-      listenerPos = list.camera.position;
-      const Matrix4x4& v = list.camera.view;
-      listenerRight = {v.at(0, 0), v.at(0, 1), v.at(0, 2)};
-    } else {
-      // No camera renders: an empty, dark screen under the GUI, as in any engine.
-      glViewport(0, 0, vm.drawableW, vm.drawableH);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    engine::Camera::setCurrent(nullptr);
-    audio.Update(world, listenerPos, listenerRight);
-    // No glFinish here: software GL would then rasterise the scene and the GUI as two passes over
-    // the framebuffer. The drawing itself happens at the swap, which counts as render time.
-    renderInFrame = MsSince(t0);
-  };
-  struct Registered {
-    World& w;
-    Service& s;
-    ~Registered() { w.removeService(s); }
-  } registered{world, renderStep};
-  world.addService(renderStep);
-
-  FramePacer pacer(DisplayHz(window.Sdl()), window.VsyncTaken(), !cfg.unpaced);
-  auto runStart = Clock::now();
-  auto last = runStart;
-  bool quit = false;
-  long long frames = 0;
-  const bool atEnd = !cfg.screenshotFile.empty() && !cfg.screenshotAt;
-  auto saveShot = [&] {
-    std::string e;
-    if (SaveScreenshot(cfg.screenshotFile, vm.drawableW, vm.drawableH, &e))
-      stats.screenshotSaved = true;
-    else
-      std::cerr << "corvane: screenshot: " << e << '\n';
-  };
-
-  while (!quit) {
-    auto frameStart = Clock::now();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) quit = true;
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vm = Metrics(window);
-      input.Handle(e, world.input(), vm);
-    }
-    if (quit) break;
-    vm = Metrics(window);
-    world.screen.width = vm.drawableW;
-    world.screen.height = vm.drawableH;
-
-    double real = std::chrono::duration<double>(frameStart - last).count();
-    last = frameStart;
-    double dt = cfg.deterministic ? 1.0 / 60.0 : std::clamp(real, 0.0, 0.1);
-    if (frames == 0 && !cfg.deterministic) dt = 1.0 / 60.0;
-    if (auto tilt = browser::MotionTilt()) input.SetSensorTilt(*tilt);
-    input.Frame(world.input(), static_cast<float>(dt), window.Sdl());
-    if (hooks.beforeFrame) hooks.beforeFrame(world.time.unscaledTime + dt);
-
-    auto simStart = Clock::now();
-    renderInFrame = 0;
-    world.frame(dt);
-    double frameWork = MsSince(simStart);
-    simTotal += frameWork - renderInFrame;
-    renderTotal += renderInFrame;
-
-    auto guiStart = Clock::now();
-    int mx = 0, my = 0;
-    Uint32 buttons = SDL_GetMouseState(&mx, &my);
-    engine::Vector2 p = SdlInput::FromWindow(static_cast<float>(mx), static_cast<float>(my), vm);
-    Pointer pointer{{p.x, static_cast<float>(vm.drawableH) - p.y}, (buttons & SDL_BUTTON_LMASK) != 0};
-    float pixelScale = vm.drawableW > 0 ? static_cast<float>(vm.windowW) / static_cast<float>(vm.drawableW) : 1.0f;
-    gui.BeginFrame();
-    painter.Draw(world, pixelScale, pointer);
-    gui.EndFrame();
-    guiTotal += MsSince(guiStart);
-
-    if (!stats.screenshotSaved && !cfg.screenshotFile.empty() && cfg.screenshotAt &&
-        world.time.time + 1e-9 >= *cfg.screenshotAt)
-      saveShot();
-    bool stop = hooks.shouldStop && hooks.shouldStop();
-    if (stop && atEnd) saveShot();
-    auto swapStart = Clock::now();
-    window.Swap();
-    renderTotal += MsSince(swapStart);
-    pacer.AfterSwap();
-    // What a player waits from launching the game to its first frame.
-    if (frames == 0) stats.firstFrameMs = engine::MsSinceProcessStart();
-    ++frames;
-    frameMs.Add(MsSince(frameStart));
-    if (stop) break;
-    browser::HandOverFrame();
-  }
-
-  browser::Detach();
-  audio.StopAll();
-  mixer.Close();
-  if (audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  input.Close();
-  scene.Clear();
-  textures.Shutdown();
-  gui.Shutdown();
-  renderer.Shutdown();
-
-  double seconds = std::chrono::duration<double>(Clock::now() - runStart).count();
-  stats.fps = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
-  stats.frameMsP50 = frameMs.Percentile(0.5);
-  stats.frameMsP95 = frameMs.Percentile(0.95);
-  if (frames > 0) {
-    stats.simMs = simTotal / static_cast<double>(frames);
-    stats.renderMs = renderTotal / static_cast<double>(frames);
-    stats.guiMs = guiTotal / static_cast<double>(frames);
-  }
-  if (cfg.screenshotAt && !cfg.screenshotFile.empty() && !stats.screenshotSaved)
-    std::cerr << "corvane: the run ended before game time " << *cfg.screenshotAt << "; no screenshot was taken\n";
+  p.renderStep.p = &p;
+  world.addService(p.renderStep);
+  p.running = true;
+  p.pacer.emplace(DisplayHz(p.window->Sdl()), p.window->VsyncTaken(), !cfg.unpaced);
+  p.runStart = Clock::now();
+  p.last = p.runStart;
+  p.shotAtEnd = !cfg.screenshotFile.empty() && !cfg.screenshotAt;
   return 0;
+}
+
+bool WindowHost::beginFrame(World& world, double& delta) {
+  Parts& p = *p_;
+  p.frameStart = Clock::now();
+  bool quit = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p.vm = Metrics(*p.window);
+    p.input->Handle(e, world.input(), p.vm);
+  }
+  if (quit) return false;
+  p.vm = Metrics(*p.window);
+  world.screen.width = p.vm.drawableW;
+  world.screen.height = p.vm.drawableH;
+
+  double real = std::chrono::duration<double>(p.frameStart - p.last).count();
+  p.last = p.frameStart;
+  double dt = p.cfg.deterministic ? 1.0 / 60.0 : std::clamp(real, 0.0, 0.1);
+  if (p.frames == 0 && !p.cfg.deterministic) dt = 1.0 / 60.0;
+  if (auto tilt = browser::MotionTilt()) p.input->SetSensorTilt(*tilt);
+  p.input->Frame(world.input(), static_cast<float>(dt), p.window->Sdl());
+  p.renderInFrame = 0;
+  delta = dt;
+  return true;
+}
+
+void WindowHost::endFrame(World& world, double frameWorkMs, bool last) noexcept {
+  Parts& p = *p_;
+  p.simTotal += frameWorkMs - p.renderInFrame;
+  p.renderTotal += p.renderInFrame;
+
+  auto guiStart = Clock::now();
+  int mx = 0, my = 0;
+  Uint32 buttons = SDL_GetMouseState(&mx, &my);
+  engine::Vector2 pos = SdlInput::FromWindow(static_cast<float>(mx), static_cast<float>(my), p.vm);
+  Pointer pointer{{pos.x, static_cast<float>(p.vm.drawableH) - pos.y}, (buttons & SDL_BUTTON_LMASK) != 0};
+  float pixelScale = p.vm.drawableW > 0 ? static_cast<float>(p.vm.windowW) / static_cast<float>(p.vm.drawableW) : 1.0f;
+  p.gui->BeginFrame();
+  p.painter->Draw(world, pixelScale, pointer);
+  p.gui->EndFrame();
+  p.guiTotal += MsSince(guiStart);
+
+  if (!p.stats.screenshotSaved && !p.cfg.screenshotFile.empty() && p.cfg.screenshotAt &&
+      world.time.time + 1e-9 >= *p.cfg.screenshotAt)
+    p.saveShot();
+  if (last && p.shotAtEnd) p.saveShot();
+  auto swapStart = Clock::now();
+  p.window->Swap();
+  p.renderTotal += MsSince(swapStart);
+  p.pacer->AfterSwap();
+  // What a player waits from launching the game to its first frame.
+  if (p.frames == 0) p.stats.firstFrameMs = engine::MsSinceProcessStart();
+  ++p.frames;
+  p.frameMs.Add(MsSince(p.frameStart));
+  if (!last) browser::HandOverFrame();
+}
+
+WindowStats WindowHost::close() noexcept {
+  if (!p_) return {};
+  Parts& p = *p_;
+  WindowStats stats = p.stats;
+  if (p.running) {
+    p.running = false;
+    World& world = p.world;
+    world.removeService(p.renderStep);
+    browser::Detach();
+    p.audio->StopAll();
+    p.mixer->Close();
+    if (p.audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    p.input->Close();
+    p.scene->Clear();
+    p.textures->Shutdown();
+    p.gui->Shutdown();
+    p.renderer->Shutdown();
+
+    double seconds = std::chrono::duration<double>(Clock::now() - p.runStart).count();
+    stats.fps = seconds > 0 ? static_cast<double>(p.frames) / seconds : 0;
+    stats.frameMsP50 = p.frameMs.Percentile(0.5);
+    stats.frameMsP95 = p.frameMs.Percentile(0.95);
+    if (p.frames > 0) {
+      stats.simMs = p.simTotal / static_cast<double>(p.frames);
+      stats.renderMs = p.renderTotal / static_cast<double>(p.frames);
+      stats.guiMs = p.guiTotal / static_cast<double>(p.frames);
+    }
+    if (p.cfg.screenshotAt && !p.cfg.screenshotFile.empty() && !stats.screenshotSaved)
+      std::cerr << "corvane: the run ended before game time " << *p.cfg.screenshotAt << "; no screenshot was taken\n";
+  }
+  p_.reset();
+  return stats;
 }
 
 }  // namespace engine::window

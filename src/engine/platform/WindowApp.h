@@ -1,8 +1,11 @@
 #pragma once
-// The window mode's entry: an SDL window with GL rendering, audio and input around World::frame.
+// The window mode: an SDL window with GL rendering, audio and input around the run loop's frames.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/loop/RunLoop.h"
 
 namespace engine {
 class World;
@@ -25,17 +28,6 @@ struct WindowConfig {
   std::string programCacheDir;
 };
 
-struct SessionHooks {
-  /// Loads the start scene; returns what went wrong, or "" when it loaded. run() calls it on
-  /// another thread while the window opens, so it may touch only the world; a failure ends run()
-  /// with its message on stderr and exit code 2.
-  std::function<std::string()> load;
-  /// Before each frame, with the unscaled time the frame will reach (input scripts feed here).
-  std::function<void(double unscaledNow)> beforeFrame;
-  /// After each frame: true to end the session (time limit reached, quit requested).
-  std::function<bool()> shouldStop;
-};
-
 struct WindowStats {
   double fps = 0;
   double frameMsP50 = 0, frameMsP95 = 0;
@@ -44,16 +36,35 @@ struct WindowStats {
   bool screenshotSaved = false;
 };
 
-/// Runs until the window closes or the hooks stop it; returns the process exit code (1, with a
-/// line on stderr, when no window or GL context can be had). Without `screenshotAt` a requested
-/// screenshot is the run's last frame. In a browser each frame is handed back to the browser from
-/// inside this call, which needs every call on the way down from main to be noexcept (an exception
-/// escaping it ends the program either way).
-int run(World& world, const WindowConfig& cfg, const SessionHooks& hooks, WindowStats& stats) noexcept;
+/// The window's part of a run (engine/loop/RunLoop): SDL events and input before each frame; the
+/// GUI painter, the screenshot, present and pacing after it. While open, the renderer and the
+/// audio mixer are a service of the world, at the frame's render step.
+class WindowHost final : public FrameHost {
+ public:
+  WindowHost();
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  /// Opens the window, the renderer, the GUI, audio and input. `load` (the start scene) runs on
+  /// another thread meanwhile and may touch only the world; its error ends the open with exit
+  /// code 2. Returns 0, or the exit code with its line on stderr (1: no window or GL context).
+  int open(World& world, const WindowConfig& cfg, const std::function<std::string()>& load) noexcept;
+  bool beginFrame(World& world, double& delta) override;
+  /// Without `screenshotAt` a requested screenshot is the last frame's.
+  void endFrame(World& world, double frameWorkMs, bool last) noexcept override;
+  /// Shuts everything down and returns the run's figures.
+  WindowStats close() noexcept;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> p_;
+};
+
 /// Whether a window and GL context can be had here (no display → false).
 bool probe();
 /// Records the generated textures' pixel sizes and the sounds' lengths with the engine's asset
-/// handles (Texture::width, AudioClip::length). No window needed; run() calls it, and a headless
+/// handles (Texture::width, AudioClip::length). No window needed; open() calls it, and a headless
 /// run that should lay out its GUI exactly as the window does can call it too.
 void registerAssetInfo();
 
