@@ -55,8 +55,6 @@ int RunGameSession(const CliOptions& o) noexcept {
   using clock = std::chrono::steady_clock;
   auto wallStart = clock::now();
 
-  // Texture sizes and clip lengths are the same with and without a window, so GUI layouts match.
-  engine::window::registerAssetInfo();
   engine::World world;
   world.screen.width = o.screenWidth;
   world.screen.height = o.screenHeight;

@@ -34,6 +34,16 @@ target_include_directories(corvane_window_deps SYSTEM INTERFACE "${_web}/include
 target_link_libraries(corvane_window_deps INTERFACE "${_web}/lib/libimgui.a" "${_web}/lib/libSDL2.a")
 target_link_options(corvane_window_deps INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
+# The asset readers: SDL_RWops from the same SDL2, and the header-only stb_image, stb_vorbis and
+# tinygltf from Debian's packages (their code is compiled into the engine for the browser).
+set(_web_headers "${CMAKE_BINARY_DIR}/web-headers")
+file(COPY /usr/include/stb/stb_image.h /usr/include/stb/stb_vorbis.h DESTINATION "${_web_headers}/stb")
+file(COPY /usr/include/tiny_gltf.h DESTINATION "${_web_headers}")
+add_library(corvane_stb INTERFACE)
+add_library(corvane_engine_deps INTERFACE)
+target_include_directories(corvane_engine_deps SYSTEM INTERFACE "${_web}/include" "${_web_headers}")
+target_link_libraries(corvane_engine_deps INTERFACE "${_web}/lib/libSDL2.a")
+
 # Inside the page the assets live in the packed file system.
 set(CORVANE_ASSET_DIR "/assets")
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libimgui-dev libstb-dev libepoxy-dev
+  libsdl2-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libimgui-dev libstb-dev libtinygltf-dev libepoxy-dev
   libgl1-mesa-dri fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -18,7 +18,7 @@ root=$(pwd)
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 missing_pkgs() { for p in "$@"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"; done; }
 
-packages=(emscripten dpkg-dev tcl fonts-dejavu-core libstb-dev nlohmann-json3-dev cmake ninja-build python3)
+packages=(emscripten dpkg-dev tcl fonts-dejavu-core libstb-dev libtinygltf-dev nlohmann-json3-dev cmake ninja-build python3)
 [ "$mode" = test ] && packages+=(chromium)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || { [ "$mode" = test ] && packages+=(npm); }

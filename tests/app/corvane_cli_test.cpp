@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/AssetPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -98,6 +100,30 @@ TEST_F(Cli, BadSceneDataExitsTwoWithOneLineNamingFileAndField) {
   EXPECT_NE(r.out.find(scene.string()), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("/objects/0/components/0/fields/mas"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST_F(Cli, ABadAssetFileExitsTwoWithOneLineNamingIt) {
+  // The range's player jet is that model: an emptied or missing file stops the start, with or
+  // without a window, as bad scene data does.
+  const fs::path assets = dir / "assets";
+  fs::copy(CORVANE_ASSET_DIR, assets, fs::copy_options::recursive);
+  const fs::path model = assets / "models/jet_falcon.glb";
+  struct Case {
+    const char* name;
+    bool remove;
+    const char* mode;
+  };
+  for (const Case& c : {Case{"emptied", false, "--headless"}, Case{"missing", true, "--headless"},
+                        Case{"emptied, window", false, "--unpaced"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.remove) fs::remove(model);
+    else std::ofstream(model, std::ios::trunc);
+    RunResult r = run(std::string(c.mode) + " --scene range --seconds 1 " + data() + " --assets " + assets.string(),
+                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(model.string()), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
 }
 
 TEST_F(Cli, BadArgumentsExitTwo) {

@@ -1,42 +1,35 @@
-// Texture sizes and clip lengths: recorded ones, ones found on first use through a source, and the
-// defaults when nobody knows.
+// Texture sizes and clip lengths: recorded ones, ones read from the asset files' headers, and the
+// defaults for names no file has.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/Assets.h"
 
 namespace engine {
 namespace {
 
-int g_sizeAsks = 0;
-
-TEST(AssetSizes, UnrecordedSizesAreAskedForOnceThenKept) {
-  g_sizeAsks = 0;
-  Texture::setSizeSource([](std::string_view name, int* w, int* h) {
-    ++g_sizeAsks;
-    if (name != "test_lazy_picture") return false;
-    *w = 300, *h = 120;
-    return true;
-  });
-  AudioClip::setLengthSource([](std::string_view name, float* s) {
-    if (name != "test_lazy_clip") return false;
-    *s = 2.5f;
-    return true;
-  });
+TEST(AssetSizes, SizesAndLengthsComeFromTheFilesUnlessRecorded) {
+  struct Case {
+    const char* name;
+    int w, h;
+  };
+  const Case pictures[] = {{"crosshair", 64, 64}, {"logo", 256, 128}, {"horizon_line", 512, 16},
+                           {"radar_blip", 16, 16}, {"ad_brand", 640, 360}, {"test_no_picture", 64, 64}};
+  for (const Case& c : pictures) {
+    EXPECT_EQ((Texture{c.name}).width(), c.w) << c.name;
+    EXPECT_EQ((Texture{c.name}).height(), c.h) << c.name;
+  }
   Texture::setSize("test_recorded_picture", 10, 20);
-  const Texture lazy{"test_lazy_picture"}, recorded{"test_recorded_picture"}, unknown{"test_no_picture"};
-  EXPECT_EQ(lazy.width(), 300);
-  EXPECT_EQ(lazy.height(), 120);
-  EXPECT_EQ(g_sizeAsks, 1) << "found once, then kept";
-  EXPECT_EQ(recorded.width(), 10) << "a recorded size wins without asking";
-  EXPECT_EQ(g_sizeAsks, 1);
-  EXPECT_EQ(unknown.width(), 64) << "the default when nobody knows";
-  EXPECT_FLOAT_EQ((AudioClip{"test_lazy_clip"}).length(), 2.5f);
-  EXPECT_FLOAT_EQ((AudioClip{"test_no_clip"}).length(), 1.0f);
-  Texture::setSizeSource(nullptr);
-  AudioClip::setLengthSource(nullptr);
+  Texture::setSize("logo", 300, 120);
+  EXPECT_EQ((Texture{"test_recorded_picture"}).width(), 10) << "a recorded size";
+  EXPECT_EQ((Texture{"logo"}).height(), 120) << "a recorded size wins over the file's";
+  Texture::setSize("logo", 256, 128);
+  EXPECT_NEAR((AudioClip{"cannon"}).length(), 0.22f, 1e-3f);
+  EXPECT_NEAR((AudioClip{"menu_music"}).length(), 8.0f, 1e-3f);
+  EXPECT_FLOAT_EQ((AudioClip{"test_no_clip"}).length(), 1.0f) << "the default when no file has it";
+  AudioClip::setLength("test_recorded_clip", 2.5f);
+  EXPECT_FLOAT_EQ((AudioClip{"test_recorded_clip"}).length(), 2.5f);
 }
 
 }  // namespace

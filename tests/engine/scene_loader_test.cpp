@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/AssetRoot.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/visual/RenderSettings.h"
 #include "support/TestWorld.h"
 
@@ -207,15 +209,54 @@ TEST(SceneLoader, SettingsSetGravityStepAndSky) {
   EXPECT_TRUE(RenderSettings::fog());
 }
 
-TEST(SceneLoader, NamesTheTexturesItReadsOnceEach) {
-  // The window layer paints these ahead of their first use.
-  NamedTextures::take();
-  TestWorld t;
-  t.load(R"({"objects":[
+TEST(SceneLoader, ChecksTheFilesOfTheAssetsItNamesBeforeTheSceneStarts) {
+  // Every picture, clip and model the scene's data names is read at the load: a listed file that
+  // is missing, empty or damaged stops it with one line naming that file, and nothing of the scene
+  // stays. Names the folder does not list have no file to check.
+  namespace fs = std::filesystem;
+  const fs::path real = assets::DefaultAssetRoot();
+  const char* scene = R"({"objects":[
     {"name":"A","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Sound":"sl_boom"}}]},
-    {"name":"B","components":[{"type":"AssetHolder","fields":{"Frames":["sl_f1","sl_icon",null],"Icon":"sl_f1"}}]}]})");
-  EXPECT_EQ(NamedTextures::take(), (std::vector<std::string>{"sl_icon", "sl_f1"}));
-  TestWorld again;
-  again.load(R"({"objects":[{"name":"C","components":[{"type":"AssetHolder","fields":{"Icon":"sl_icon","Frames":["sl_f2"]}}]}]})");
-  EXPECT_EQ(NamedTextures::take(), (std::vector<std::string>{"sl_f2"}));
+    {"name":"B","components":[{"type":"AssetHolder","fields":{"Frames":["sl_f1",null,"sl_unlisted"]}},
+                             {"type":"MeshRenderer","fields":{"mesh":"sl_box"}}]}]})";
+  struct Case {
+    const char* name;
+    const char* broken;  // the file spoiled, "" for none
+    const char* content;
+  };
+  const Case cases[] = {{"good", "", ""},
+                        {"picture", "textures/sl_icon.png", "not a picture"},
+                        {"frame", "textures/sl_f1.png", ""},
+                        {"clip", "sounds/sl_boom.wav", "RIFF"},
+                        {"model", "models/sl_box.glb", ""}};
+  AssetDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = dir.root / c.name;  // a folder each: checked names are remembered per folder
+    fs::create_directories(root / "textures");
+    fs::create_directories(root / "sounds");
+    fs::create_directories(root / "models");
+    std::ofstream(root / "assets.json") << R"({"textures":{"sl_icon":{},"sl_f1":{}},"sounds":{"sl_boom":{}},"models":{"sl_box":{}}})";
+    fs::copy_file(real / "textures/white.png", root / "textures/sl_icon.png");
+    fs::copy_file(real / "textures/white.png", root / "textures/sl_f1.png");
+    fs::copy_file(real / "sounds/click.wav", root / "sounds/sl_boom.wav");
+    fs::copy_file(real / "models/cube.glb", root / "models/sl_box.glb");
+    if (*c.broken) std::ofstream(root / c.broken, std::ios::trunc) << c.content;
+    TestWorld t;
+    t.world.scenes().setAssetDir(root.string());
+    if (!*c.broken) {
+      EXPECT_NO_THROW(t.load(scene));
+      EXPECT_NE(t.find("B"), nullptr);
+      continue;
+    }
+    try {
+      t.load(scene);
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.file(), (root / c.broken).string()) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t.find("A"), nullptr);
+    EXPECT_EQ(t.find("B"), nullptr);
+  }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ads/HouseAdNetwork.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/core/Assets.h"
 #include "engine/gfx/texture_library.h"
 
 TEST(AdCreatives, EveryHouseCreativeHasAnOpaquePicture) {
@@ -23,11 +25,19 @@ TEST(AdCreatives, EveryHouseCreativeHasAnOpaquePicture) {
     EXPECT_EQ(clear, 0) << c.texture;   // drawn untinted over the backdrop: no holes
     EXPECT_GT(kinds, 100) << c.texture;  // a picture, not a flat fill
   }
-  // Start-up records sizes from the table's hints without painting: they must be the truth.
-  for (const engine::window::TextureEntry& e : engine::window::TextureTable())
-    if (e.width > 0) {
-      const engine::window::Image* img = engine::window::FindImage(e.name);
-      EXPECT_EQ(img->width, e.width) << e.name;
-      EXPECT_EQ(img->height, e.height) << e.name;
-    }
+}
+
+TEST(AdCreatives, SizesFromPictureHeadersAreTheDecodedSizes) {
+  // Runs without a window take sizes from the files' headers: they must be the pictures' own.
+  engine::assets::AssetLibrary& library = engine::assets::AssetLibrary::current();
+  for (const std::string& name : library.textureNames()) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(library.imageSize(name, &w, &h)) << name;
+    const engine::window::Image* img = engine::window::FindImage(name);
+    ASSERT_NE(img, nullptr) << name;
+    EXPECT_EQ(img->width, w) << name;
+    EXPECT_EQ(img->height, h) << name;
+    EXPECT_EQ(engine::Texture{name}.width(), w) << name;
+    EXPECT_EQ(engine::Texture{name}.height(), h) << name;
+  }
 }

@@ -1,48 +1,61 @@
-// Invariants every generated mesh must hold for the renderer to draw it right, and the shape facts
-// the game's scenes rely on (aircraft told apart, nose along +Z, ground objects standing on y = 0).
+// Invariants every model file must hold for the renderer to draw it right, and the shape facts the
+// game's scenes rely on (aircraft told apart, nose along +Z, ground objects standing on y = 0).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/gfx/gfx_math.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/gfx/mesh_library.h"
 
 namespace engine::window {
 namespace {
 
+MeshData Mesh(const char* name) {
+  std::optional<MeshData> m = LoadMesh(name);
+  EXPECT_TRUE(m.has_value()) << name;
+  return m ? *m : MeshData{};
+}
+
 TEST(MeshLibrary, EveryMeshIsWellFormed) {
-  for (const MeshEntry& e : MeshTable()) {
-    SCOPED_TRACE(std::string(e.name));
-    const MeshData* m = FindMesh(e.name);
-    ASSERT_NE(m, nullptr);
+  const std::vector<std::string> names = engine::assets::AssetLibrary::current().modelNames();
+  ASSERT_GE(names.size(), 20u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::optional<MeshData> m = LoadMesh(name);
+    ASSERT_TRUE(m.has_value());
     ASSERT_GT(m->TriangleCount(), 0u);
     ASSERT_EQ(m->normals.size(), m->positions.size());
     ASSERT_EQ(m->colors.size(), m->positions.size());
     ASSERT_EQ(m->indices.size() % 3, 0u);
     for (size_t i = 0; i < m->positions.size(); ++i) {
-      const Vec3 p = m->positions[i];
+      const Vector3 p = m->positions[i];
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "vertex " << i;
-      ASSERT_NEAR(Length(m->normals[i]), 1.0f, 1e-3f) << "vertex " << i;
+      ASSERT_NEAR(m->normals[i].magnitude(), 1.0f, 1e-3f) << "vertex " << i;
       const Color c = m->colors[i];
       for (float ch : {c.r, c.g, c.b, c.a}) ASSERT_TRUE(ch >= 0 && ch <= 1) << "vertex " << i;
     }
     for (size_t t = 0; t < m->TriangleCount(); ++t) {
       uint32_t ia = m->indices[3 * t], ib = m->indices[3 * t + 1], ic = m->indices[3 * t + 2];
       ASSERT_LT(std::max({ia, ib, ic}), m->VertexCount()) << "triangle " << t;
-      Vec3 a = m->positions[ia], b = m->positions[ib], c = m->positions[ic];
-      Vec3 face = Cross(b - a, c - a);
-      ASSERT_GT(Length(face), 1e-7f) << "degenerate triangle " << t;
+      Vector3 a = m->positions[ia], b = m->positions[ib], c = m->positions[ic];
+      Vector3 face = Vector3::Cross(b - a, c - a);
+      ASSERT_GT(face.magnitude(), 1e-7f) << "degenerate triangle " << t;
       // Clockwise from the front: the winding's normal agrees with the stored normals, so back-face
       // culling never removes a visible face.
-      for (uint32_t i : {ia, ib, ic}) ASSERT_GT(Dot(face, m->normals[i]), 0) << "triangle " << t << " faces inward";
+      for (uint32_t i : {ia, ib, ic}) ASSERT_GT(Vector3::Dot(face, m->normals[i]), 0) << "triangle " << t << " faces inward";
     }
   }
 }
 
-TEST(MeshLibrary, UnknownNameGivesNullAndLookupsAreCached) {
-  EXPECT_EQ(FindMesh("no_such_mesh"), nullptr);
-  EXPECT_EQ(FindMesh("tank"), FindMesh("tank"));
+TEST(MeshLibrary, UnknownNameGivesNothingAndReadsAgreeWithEachOther) {
+  EXPECT_FALSE(LoadMesh("no_such_mesh").has_value());
+  const MeshData a = Mesh("tank"), b = Mesh("tank");
+  EXPECT_EQ(a.indices, b.indices);
+  ASSERT_EQ(a.positions.size(), b.positions.size());
+  for (size_t i = 0; i < a.positions.size(); ++i) EXPECT_EQ(a.positions[i].x, b.positions[i].x);
 }
 
 TEST(MeshLibrary, AircraftHaveDistinctSilhouettesWithTheNoseAlongPlusZ) {
@@ -50,10 +63,10 @@ TEST(MeshLibrary, AircraftHaveDistinctSilhouettesWithTheNoseAlongPlusZ) {
   Bounds b[4];
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(names[i]);
-    const MeshData* m = FindMesh(names[i]);
-    ASSERT_NE(m, nullptr);
+    const std::optional<MeshData> m = LoadMesh(names[i]);
+    ASSERT_TRUE(m.has_value());
     b[i] = m->ComputeBounds();
-    Vec3 s = b[i].Size();
+    Vector3 s = b[i].Size();
     EXPECT_GT(s.z, s.x) << "longer than wide";
     EXPECT_GT(s.x, s.y) << "wider than tall";
     EXPECT_NEAR(b[i].min.x, -b[i].max.x, 1e-3f) << "symmetric about x = 0";
@@ -67,7 +80,7 @@ TEST(MeshLibrary, AircraftHaveDistinctSilhouettesWithTheNoseAlongPlusZ) {
   // Any two differ by at least 5% in some dimension of their bounding boxes.
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j) {
-      Vec3 si = b[i].Size(), sj = b[j].Size();
+      Vector3 si = b[i].Size(), sj = b[j].Size();
       float d = std::max({std::fabs(si.x - sj.x) / si.x, std::fabs(si.y - sj.y) / si.y, std::fabs(si.z - sj.z) / si.z});
       EXPECT_GT(d, 0.05f) << names[i] << " vs " << names[j];
     }
@@ -76,7 +89,7 @@ TEST(MeshLibrary, AircraftHaveDistinctSilhouettesWithTheNoseAlongPlusZ) {
 TEST(MeshLibrary, PlacementConventions) {
   struct Case {
     const char* name;
-    Vec3 min, max;
+    Vector3 min, max;
     float tol;
   };
   // Primitives keep the usual engine sizes; ground objects stand on the origin.
@@ -89,7 +102,7 @@ TEST(MeshLibrary, PlacementConventions) {
   };
   for (const Case& c : exact) {
     SCOPED_TRACE(c.name);
-    Bounds b = FindMesh(c.name)->ComputeBounds();
+    Bounds b = Mesh(c.name).ComputeBounds();
     EXPECT_NEAR(b.min.x, c.min.x, c.tol);
     EXPECT_NEAR(b.min.y, c.min.y, c.tol);
     EXPECT_NEAR(b.min.z, c.min.z, c.tol);
@@ -99,15 +112,16 @@ TEST(MeshLibrary, PlacementConventions) {
   }
   for (const char* name : {"tank", "turret", "turret_base", "tree", "crate", "wreck"}) {
     SCOPED_TRACE(name);
-    EXPECT_NEAR(FindMesh(name)->ComputeBounds().min.y, 0.0f, 0.02f);
+    EXPECT_NEAR(Mesh(name).ComputeBounds().min.y, 0.0f, 0.02f);
   }
-  Bounds rock = FindMesh("rock")->ComputeBounds();
+  Bounds rock = Mesh("rock").ComputeBounds();
   EXPECT_LT(rock.min.y, 0.0f);  // sunk a little so it never floats
   EXPECT_GT(rock.min.y, -0.5f);
 }
 
 TEST(MeshLibrary, RunwayCarriesPaintedMarkingsOnTheSurface) {
-  const MeshData* m = FindMesh("runway");
+  const std::optional<MeshData> m = LoadMesh("runway");
+  ASSERT_TRUE(m.has_value());
   int paint = 0, asphalt = 0;
   for (size_t i = 0; i < m->positions.size(); ++i) {
     if (m->normals[i].y < 0.99f) continue;  // the top surface only

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/audio/mixer/sound_library.h"
 
 namespace engine::window {
@@ -20,7 +21,7 @@ TEST(SoundLibrary, LengthsPeaksAndEnds) {
       {"reload", 0.3f, 0.8f, false},   {"click", 0.02f, 0.15f, false},        {"jet_engine", 1.0f, 4.0f, true},
       {"menu_music", 6.0f, 10.0f, true},
   };
-  ASSERT_EQ(SoundTable().size(), std::size(cases));
+  ASSERT_EQ(engine::assets::AssetLibrary::current().soundNames().size(), std::size(cases));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SoundClip* clip = FindSound(c.name);
@@ -50,25 +51,7 @@ TEST(SoundLibrary, LoopSeamsAreNoLouderThanTheirOwnSteps) {
   }
 }
 
-TEST(SoundLibrary, SynthesisIsDeterministicAndFinite) {
-  for (const SoundEntry& e : SoundTable()) {
-    SCOPED_TRACE(e.name);
-    const SoundWave a = e.generate(), b = e.generate();
-    EXPECT_EQ(a.samples, b.samples);
-    EXPECT_TRUE(std::all_of(a.samples.begin(), a.samples.end(), [](float s) { return std::isfinite(s); }));
-  }
-  EXPECT_EQ(FindSound("nothing"), nullptr);
-}
-
-TEST(SoundLibrary, KeptClipsAreTheSynthesisRoundedTo16Bits) {
-  const SoundWave w = SoundTable()[0].generate();
-  const SoundClip& c = *FindSound(SoundTable()[0].name);
-  ASSERT_EQ(c.samples.size(), w.samples.size());
-  EXPECT_EQ(c.sampleRate, w.sampleRate);
-  float worst = 0;
-  for (size_t i = 0; i < w.samples.size(); ++i) worst = std::max(worst, std::fabs(c.Sample(i) - w.samples[i]));
-  EXPECT_LE(worst, 0.5f / SoundClip::kFullScale + 1e-7f);
-}
+TEST(SoundLibrary, UnknownNamesAreSilent) { EXPECT_EQ(FindSound("nothing"), nullptr); }
 
 }  // namespace
 }  // namespace engine::window

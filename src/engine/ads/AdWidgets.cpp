@@ -89,7 +89,9 @@ void HouseAdNetwork::buildPage(World& w) {
   if (pageObject_) Destroy(pageObject_.get());
   GameObject* page = make(w, root, "AdPage");
   pageObject_ = page;
-  const Creative& cr = houseCreatives()[static_cast<size_t>(page_.creative) % houseCreatives().size()];
+  static const Creative none;  // the consent page shows no creative; a folder may have none
+  const std::vector<Creative>& all = houseCreatives();
+  const Creative& cr = all.empty() ? none : all[static_cast<size_t>(page_.creative) % all.size()];
   const Color closeColor{0.85f, 0.87f, 0.9f, 1};
   if (page_.kind == PageKind::Consent) {
     image(w, page, "AdBackdrop", {0, 0, kRefW, kRefH}, {0, 0, 0, 0.72f});

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -16,14 +20,49 @@ namespace {
 constexpr uint64_t kStreamSalt = 0xad5eedULL;  // its own stream: ads never shift the game's draws
 }
 
+std::vector<Creative> loadCreatives(const assets::AssetSource& source) {
+  const char* rel = "ads/creatives.json";
+  const std::string file = source.pathOf(rel);
+  if (!source.exists(rel)) return {};
+  const std::vector<uint8_t> bytes = source.read(rel);
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(bytes.begin(), bytes.end());
+  } catch (const nlohmann::json::parse_error&) {
+    throw assets::AssetError(file, "not valid JSON");
+  }
+  if (!j.is_array()) throw assets::AssetError(file, "expected an array of creatives");
+  std::vector<Creative> out;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const nlohmann::json& c = j[i];
+    Creative cr;
+    std::string* fields[] = {&cr.id, &cr.texture, &cr.headline, &cr.body};
+    const char* keys[] = {"id", "texture", "headline", "body"};
+    for (int k = 0; k < 4; ++k) {
+      if (!c.is_object() || !c.contains(keys[k]) || !c[keys[k]].is_string())
+        throw assets::AssetError(file, "/" + std::to_string(i) + ": expected a string '" + keys[k] + "'");
+      *fields[k] = c[keys[k]].get<std::string>();
+    }
+    out.push_back(std::move(cr));
+  }
+  return out;
+}
+
 const std::vector<Creative>& houseCreatives() {
-  static const std::vector<Creative> list = {
-      {"corvane_brand", "ad_brand", "CORVANE", "Jet combat in your pocket"},
-      {"jet_interceptor", "ad_jet", "New jets in the hangar", "Buy them with the coins you earn in battle"},
-      {"level_canyon", "ad_level_canyon", "Fly the canyon run", "Every level adds one more enemy to beat"},
-      {"level_arctic", "ad_level_arctic", "Dogfights over the ice", "Missiles, guns and rail shots: choose yours"},
-  };
-  return list;
+  // Read once per asset folder; a bad file is told once and serves no creatives.
+  static std::mutex mutex;
+  static std::map<std::string, std::vector<Creative>> byRoot;
+  const assets::AssetSource& source = assets::AssetLibrary::current().source();
+  std::lock_guard lock(mutex);
+  auto it = byRoot.find(source.root());
+  if (it != byRoot.end()) return it->second;
+  std::vector<Creative> list;
+  try {
+    list = loadCreatives(source);
+  } catch (const assets::AssetError& e) {
+    std::cerr << "corvane: " << e.what() << '\n';
+  }
+  return byRoot[source.root()] = std::move(list);
 }
 
 HouseAdNetwork::HouseAdNetwork(NetworkSettings settings) : settings_(std::move(settings)), random_(0x5eedULL ^ kStreamSalt) {}
@@ -247,6 +286,7 @@ void HouseAdNetwork::resolveLoad(const std::string& adUnit, Unit& u) {
   if (!validUnit(adUnit)) error = "unknown ad unit '" + adUnit + "'";
   else if (settings_.loadFail > 0 && random_.value() < settings_.loadFail) error = "the load failed";
   else if (settings_.fill < 1 && !(random_.value() < settings_.fill)) error = "no fill";
+  else if (houseCreatives().empty()) error = "no fill";
   if (!error.empty()) {
     u.loaded = false;
     ++counts(f).failures;

@@ -1,7 +1,7 @@
 #pragma once
 // Our own ad network: serves house ads (the game's aircraft and levels, a Corvane brand card) from
-// generated creatives. Loads answer after the configured latency with the configured fill and
-// failure chances, drawn from its own seeded random stream; full-screen pages and banner cards
+// the asset folder's creatives. Loads answer after the configured latency with the configured fill
+// and failure chances, drawn from its own seeded random stream; full-screen pages and banner cards
 // are retained widgets on the overlay layer above the game. It keeps its own state (consent,
 // lifetime show counts) in a file of its own, apart from the game's saved settings.
 #include <map>
@@ -23,11 +23,12 @@ namespace engine::ads {
 
 struct Creative {
   std::string id;
-  std::string texture;   ///< generated texture name
+  std::string texture;   ///< picture name
   std::string headline;
   std::string body;
 };
-/// The house creatives, the same set for every format.
+/// The house creatives, the same set for every format: the current asset folder's
+/// ads/creatives.json (none when it has no such file).
 const std::vector<Creative>& houseCreatives();
 
 enum class PageKind { None, Interstitial, RewardedVideo, Consent };

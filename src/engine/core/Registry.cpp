@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/AssetUse.h"
 #include "engine/core/Printable.h"
 
 namespace engine {
@@ -179,11 +180,12 @@ void read(const json& j, Rect& v) { floats(j, &v.x, 4, "[x, y, width, height]");
 void read(const json& j, Texture& v) {
   if (j.is_null()) { v = {}; return; }
   read(j, v.name);
-  NamedTextures::note(v.name);
+  assets::AssetUseRecorder::texture(v.name);
 }
 void read(const json& j, AudioClip& v) {
   if (j.is_null()) { v = {}; return; }
   read(j, v.name);
+  assets::AssetUseRecorder::sound(v.name);
 }
 void read(const json& j, Material& v) {
   if (j.is_null()) { v = {}; return; }

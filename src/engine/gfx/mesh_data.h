@@ -1,4 +1,4 @@
-// Mesh data as the generators produce it and the renderer uploads it: one vertex stream with
+// Mesh data as the model files hold it and the renderer uploads it: one vertex stream with
 // position, unit normal and colour per vertex, and 32-bit triangle indices. Triangles are clockwise
 // seen from the front, which makes Cross(b - a, c - a) the outward normal in this left-handed world.
 #pragma once

@@ -236,13 +236,9 @@ MeshId Renderer::Upload(const MeshData& mesh) {
 MeshId Renderer::LibraryMesh(std::string_view name) {
   auto it = libraryIds_.find(std::string(name));
   if (it != libraryIds_.end()) return it->second;
-  // Built for the upload and dropped after it: the driver keeps its own copy.
+  // Read for the upload and dropped after it: the driver keeps its own copy.
   MeshId id = 0;
-  for (const MeshEntry& e : MeshTable())
-    if (e.name == name) {
-      id = Upload(e.generate());
-      break;
-    }
+  if (std::optional<MeshData> mesh = LoadMesh(name)) id = Upload(*mesh);
   if (id != 0) libraryIds_[std::string(name)] = id;
   return id;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/gfx/sky_materials.h"
@@ -221,7 +222,7 @@ void SceneDrawer::AddRenderers(engine::World& world, DrawList& out) {
       inst.mesh = id;
       inst.model = g.transform().localToWorldMatrix();
       inst.tint = r->color;
-      inst.emissive = r->mesh == "bullet" ? 1.0f : 0.0f;  // tracers glow
+      inst.emissive = engine::assets::AssetLibrary::current().modelGlows(r->mesh) ? 1.0f : 0.0f;  // tracers
       out.meshes.push_back(inst);
     }
     for (engine::LineRenderer* l : g.GetComponents<engine::LineRenderer>()) {

@@ -33,9 +33,7 @@
 #include "engine/gfx/scene_draw.h"
 #include "engine/gfx/screenshot.h"
 #include "engine/platform/sdl_input.h"
-#include "engine/audio/mixer/sound_library.h"
 #include "engine/platform/start_worker.h"
-#include "engine/gfx/texture_library.h"
 #include "engine/visual/Camera.h"
 
 namespace engine::window {
@@ -54,23 +52,6 @@ ViewMetrics Metrics(const GlWindow& w) {
 }
 
 }  // namespace
-
-void registerAssetInfo() {
-  // Sizes known without painting are recorded now; the other pictures and every sound are made
-  // the first time their size or length is asked for, so a start does not pay for all of them.
-  for (const TextureEntry& e : TextureTable())
-    if (e.width > 0) engine::Texture::setSize(std::string(e.name), e.width, e.height);
-  engine::Texture::setSizeSource([](std::string_view name, int* w, int* h) {
-    const Image* img = FindImage(name);
-    if (img) *w = img->width, *h = img->height;
-    return img != nullptr;
-  });
-  engine::AudioClip::setLengthSource([](std::string_view name, float* seconds) {
-    const SoundClip* c = FindSound(name);
-    if (c) *seconds = c->Seconds();
-    return c != nullptr;
-  });
-}
 
 bool probe() {
   GlWindow w;
@@ -160,8 +141,6 @@ int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<
   close();
   p_ = std::make_unique<Parts>(world, cfg);
   Parts& p = *p_;
-  // Before anything reads a texture's size or a clip's length, the scene load below included.
-  registerAssetInfo();
   // The start scene and the GUI's fonts need no window: they are made on another thread while
   // this one opens the window and the GL driver loads, most of a windowed start. Until Wait()
   // this thread touches neither the world nor ImGui.
@@ -183,9 +162,7 @@ int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<
         p.loadError = e.what();
       }
     }
-    // The pictures the scene names, which its first frames draw (the HUD). Its sounds wait for
-    // their first use: most of them play later or never, and made now they would only add memory.
-    for (const std::string& name : NamedTextures::take()) FindImage(name);
+    // Loading the scene has read the pictures it names, which its first frames draw (the HUD).
     p.fonts = GuiFonts::Build();
   });
   // A scene that will not load is the first thing to report, as when it loads before the window.

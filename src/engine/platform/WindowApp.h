@@ -63,9 +63,5 @@ class WindowHost final : public FrameHost {
 
 /// Whether a window and GL context can be had here (no display → false).
 bool probe();
-/// Records the generated textures' pixel sizes and the sounds' lengths with the engine's asset
-/// handles (Texture::width, AudioClip::length). No window needed; open() calls it, and a headless
-/// run that should lay out its GUI exactly as the window does can call it too.
-void registerAssetInfo();
 
 }  // namespace engine::window

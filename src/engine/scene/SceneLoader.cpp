@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AssetRoot.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/JsonText.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/visual/MeshRenderer.h"
 #include "engine/visual/RenderSettings.h"
 
 namespace engine {
@@ -105,12 +107,14 @@ struct SceneLoader::Impl {
 
 SceneLoader::SceneLoader(World& world) : world_(world), assetDir_(assets::DefaultAssetRoot()), impl_(std::make_unique<Impl>()) {
   if (const char* env = std::getenv("CORVANE_ASSETS"); env && *env) assetDir_ = env;
+  assets::AssetLibrary::setCurrentRoot(assetDir_);
 }
 SceneLoader::~SceneLoader() = default;
 
 void SceneLoader::setAssetDir(std::string dir) {
   assetDir_ = std::move(dir);
   buildListLoaded_ = false;
+  assets::AssetLibrary::setCurrentRoot(assetDir_);
 }
 
 const std::vector<std::string>& SceneLoader::buildList() {
@@ -502,13 +506,29 @@ void SceneLoader::build(const std::string& text, const std::string& file, bool r
   impl_->replacing = replace;
   std::vector<GameObject*> built;
   const size_t firstNew = world_.objects().size();
+  std::string defaultSky;
   try {
-    for (size_t i = 0; i < objs.size(); ++i) {
-      GameObject* g = buildNode(*this, world_, *impl_, objs[i], file, "/objects/" + std::to_string(i), nullptr, false, nullptr, nullptr);
-      built.push_back(g);
-      impl_->roots.push_back(g);
+    assets::AssetUse use;
+    {
+      assets::AssetUseRecorder record(use);
+      for (size_t i = 0; i < objs.size(); ++i) {
+        GameObject* g = buildNode(*this, world_, *impl_, objs[i], file, "/objects/" + std::to_string(i), nullptr, false, nullptr, nullptr);
+        built.push_back(g);
+        impl_->roots.push_back(g);
+      }
+      readPendingFields(*this, world_, *impl_);
     }
-    readPendingFields(*this, world_, *impl_);
+    for (size_t i = firstNew; i < world_.objects().size(); ++i)
+      for (MeshRenderer* r : world_.objects()[i]->GetComponents<MeshRenderer>()) use.models.push_back(r->mesh);
+    // The files this scene names are read now: a missing or damaged one stops the load here, as
+    // bad scene data does, rather than when it is first drawn or heard.
+    try {
+      assets::AssetLibrary& library = assets::AssetLibrary::at(assetDir_);
+      library.require(use);
+      if (replace && !library.skiesOrThrow().empty()) defaultSky = library.skiesOrThrow().front().name;
+    } catch (const assets::AssetError& e) {
+      throw SceneError(e.file(), "", e.problem());
+    }
   } catch (...) {
     // Nothing half-built stays behind: staged objects never ran a hook, and the running scene
     // was not touched.
@@ -534,7 +554,7 @@ void SceneLoader::build(const std::string& text, const std::string& file, bool r
   if (replace) {
     world_.clearScene();
     // Each scene starts from the default look and step unless its settings say otherwise.
-    RenderSettings::setSkybox(Material{"sky_default"});
+    RenderSettings::setSkybox(Material{defaultSky});
     RenderSettings::setFog(true);
     world_.physics().setGravity({0, -9.81f, 0});
     world_.time.fixedDeltaTime = 0.02f;

@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-Material g_sky{"sky_default"};
+Material g_sky;  // each scene load sets the asset folder's default look or its own
 bool g_fog = true;
 }  // namespace
 Material RenderSettings::skybox() { return g_sky; }
