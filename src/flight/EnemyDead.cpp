@@ -13,16 +13,16 @@
 namespace CorvaneKit {
 
 namespace {
-// Kills credited to the player in this run, for the report ("stats"/"kills_by_player"), so ranges
-// and demo scenes without a mission flow can still be balanced.
+// Kills credited to the player in this run (a slot of the World), for the report
+// ("stats"/"kills_by_player"), so ranges and demo scenes without a mission flow can still be
+// balanced.
 struct KillTally {
-  const engine::World* world = nullptr;
   int kills = 0;
 };
-KillTally tally;
 
 [[maybe_unused]] const bool kKillReport = engine::AddReportExtension([](engine::World& world, nlohmann::json& r) {
-  r["stats"]["kills_by_player"] = tally.world == &world ? tally.kills : 0;
+  const KillTally* tally = world.findSlot<KillTally>();
+  r["stats"]["kills_by_player"] = tally ? tally->kills : 0;
 });
 }  // namespace
 
@@ -32,9 +32,7 @@ void EnemyDead::OnDead() {
   // A crash without an earlier pack hit, or a last hit from an enemy or a vanished owner: no kill.
   engine::GameObject* killer = flight->LatestHit.get();
   if (!killer || !killer->GetComponent<PlayerManager>()) return;
-  engine::World& world = gameObject().world();
-  if (tally.world != &world) tally = KillTally{&world, 0};
-  ++tally.kills;
+  ++gameObject().world().slot<KillTally>().kills;
   // Ranges and demo scenes have no mission flow; the kill then has nowhere to go.
   TolmWeaponSystem::MissionStatus* mission = TolmWeaponSystem::MissionStatus::Current();
   if (!mission) return;

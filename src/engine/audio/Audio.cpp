@@ -10,7 +10,10 @@ namespace {
 void emit(AudioEvent e) {
   if (World* w = World::current()) w->slot<AudioQueue>().push(std::move(e));
 }
-float g_listenerVolume = 1.0f;
+/// The listener's volume, a slot of the World: each run starts at full volume.
+struct ListenerVolume {
+  float value = 1.0f;
+};
 }  // namespace
 
 std::vector<AudioEvent> AudioQueue::take() {
@@ -59,8 +62,13 @@ void AudioSource::PlayClipAtPoint(const AudioClip& c, Vector3 position, float vo
   emit({AudioEvent::Kind::PlayAtPoint, c, position, volume, false, nullptr, nullptr});
 }
 
-float AudioListener::volume() { return g_listenerVolume; }
-void AudioListener::setVolume(float v) { g_listenerVolume = v; }
+float AudioListener::volume() {
+  World* w = World::current();
+  return w ? w->slot<ListenerVolume>().value : ListenerVolume{}.value;
+}
+void AudioListener::setVolume(float v) {
+  if (World* w = World::current()) w->slot<ListenerVolume>().value = v;
+}
 
 AudioListener* AudioListener::active() {
   World* w = World::current();

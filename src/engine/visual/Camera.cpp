@@ -8,12 +8,14 @@
 namespace engine {
 
 namespace {
-Ref<Camera> g_currentRef;
-
-/// Cameras of every world whose objects are active in the live scene, in the order of their
-/// objects' creation, then of their place on the object. Behaviours ask for the
-/// main camera every frame, so the lookups walk this short list instead of all scene objects.
-std::vector<Ref<Camera>> g_liveCameras;
+/// A world's cameras (a slot of the World): the one drawing now, and the enabled ones on objects
+/// active in the live scene, in the order of their objects' creation, then of their place on the
+/// object. Behaviours ask for the main camera every frame, so the lookups walk this short list
+/// instead of all scene objects.
+struct Cameras {
+  Ref<Camera> current;
+  std::vector<Ref<Camera>> live;
+};
 
 size_t componentIndex(const Camera& c) {
   const auto& comps = c.gameObject().components();
@@ -30,26 +32,29 @@ bool before(const Camera& a, const Camera& b) {
 
 /// The live cameras of world `w`, pruning entries whose camera is gone.
 template <class F>
-void forLiveCameras(const World* w, F&& f) {
-  std::erase_if(g_liveCameras, [](const Ref<Camera>& r) { return !r; });
-  for (const Ref<Camera>& r : g_liveCameras) {
+void forLiveCameras(World& w, F&& f) {
+  std::vector<Ref<Camera>>& live = w.slot<Cameras>().live;
+  std::erase_if(live, [](const Ref<Camera>& r) { return !r; });
+  for (const Ref<Camera>& r : live) {
     Camera* c = r.get();
     GameObject& g = c->gameObject();
-    if (&g.world() != w || !g.activeInHierarchy() || g.destroyPending() || !c->enabled) continue;
+    if (!g.activeInHierarchy() || g.destroyPending() || !c->enabled) continue;
     if (f(c)) return;
   }
 }
 }  // namespace
 
 void Camera::onEngineEnable() {
-  std::erase_if(g_liveCameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
-  auto at = g_liveCameras.begin();
-  while (at != g_liveCameras.end() && before(**at, *this)) ++at;
-  g_liveCameras.insert(at, Ref<Camera>(this));
+  std::vector<Ref<Camera>>& live = gameObject().world().slot<Cameras>().live;
+  std::erase_if(live, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  auto at = live.begin();
+  while (at != live.end() && before(**at, *this)) ++at;
+  live.insert(at, Ref<Camera>(this));
 }
 
 void Camera::onEngineDisable() {
-  std::erase_if(g_liveCameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  std::erase_if(gameObject().world().slot<Cameras>().live,
+                [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
 void Camera::setEnabled(bool e) {
@@ -110,7 +115,7 @@ Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
   Camera* found = nullptr;
-  forLiveCameras(w, [&found](Camera* c) {
+  forLiveCameras(*w, [&found](Camera* c) {
     if (!c->gameObject().CompareTag("MainCamera")) return false;
     found = c;
     return true;
@@ -118,17 +123,21 @@ Camera* Camera::main() {
   return found;
 }
 
-Camera* Camera::current() { return g_currentRef.get(); }
+Camera* Camera::current() {
+  World* w = World::current();
+  return w ? w->slot<Cameras>().current.get() : nullptr;
+}
 
 void Camera::setCurrent(Camera* c) {
-  g_currentRef = c;
+  World* w = c ? &c->gameObject().world() : World::current();
+  if (w) w->slot<Cameras>().current = c;
 }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   World* w = World::current();
   if (!w) return out;
-  forLiveCameras(w, [&out](Camera* c) {
+  forLiveCameras(*w, [&out](Camera* c) {
     out.push_back(c);
     return false;
   });

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// Scene-wide rendering settings: the sky material and fog.
+/// Scene-wide rendering settings of the current world: the sky material and fog.
 struct RenderSettings {
   static Material skybox();
   static void setSkybox(const Material& m);
