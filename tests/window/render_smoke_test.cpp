@@ -332,22 +332,18 @@ TEST_F(RenderSmoke, KeptProgramsLoadInsteadOfCompilingAndDrawTheSame) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / "corvane-kept-programs";
   fs::remove_all(dir);
-  program_cache::SetDirectory(dir.string());
   struct Reset {
     fs::path dir;
-    ~Reset() {
-      program_cache::SetDirectory({});
-      fs::remove_all(dir);
-    }
+    ~Reset() { fs::remove_all(dir); }
   } reset{dir};
-  if (!program_cache::Available()) GTEST_SKIP() << "the driver offers no program binaries";
+  if (!program_cache::Available(dir.string())) GTEST_SKIP() << "the driver offers no program binaries";
 
   const char* vertex = "layout(location = 0) in vec2 a_pos;\nvoid main() { gl_Position = vec4(a_pos, 0.0, 1.0); }\n";
   const char* fragment = "out vec4 o_color;\nvoid main() { o_color = vec4(0.25, 0.5, 0.75, 1.0); }\n";
   auto build = [&](bool expectCached) {
     GlProgram p;
     std::string err;
-    ASSERT_TRUE(p.Build(vertex, fragment, &err)) << err;
+    ASSERT_TRUE(p.Build(vertex, fragment, &err, dir.string())) << err;
     EXPECT_NE(p.Id(), 0u);
     EXPECT_EQ(p.FromCache(), expectCached);
   };
@@ -381,7 +377,7 @@ TEST_F(RenderSmoke, KeptProgramsLoadInsteadOfCompilingAndDrawTheSame) {
   // The first renderer compiles and keeps every program, the second loads them all.
   auto draw = [&](Renderer& r) {
     std::string err;
-    EXPECT_TRUE(r.Init(&err)) << err;
+    EXPECT_TRUE(r.Init(&err, dir.string())) << err;
     DrawList d = CubeScene();
     d.meshes[0].mesh = r.LibraryMesh("cube");
     r.Render(d, kW, kH);

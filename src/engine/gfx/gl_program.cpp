@@ -43,15 +43,15 @@ void GlProgram::Destroy() {
   fromCache_ = false;
 }
 
-bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::string* error) {
+bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::string* error, const std::string& cacheDir) {
   Destroy();
   const char* vertexParts[] = {GlslVersionLine(), kPrecision, vertexBody};
   const char* fragmentParts[] = {GlslVersionLine(), kPrecision, fragmentBody};
-  const bool cached = program_cache::Available();
+  const bool cached = program_cache::Available(cacheDir);
   std::string key;
   if (cached) {
     key = program_cache::Key(vertexParts, 3, fragmentParts, 3);
-    id_ = program_cache::Load(key);
+    id_ = program_cache::Load(cacheDir, key);
     fromCache_ = id_ != 0;
     if (fromCache_) return true;
   }
@@ -83,7 +83,7 @@ bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::str
     return false;
   }
   id_ = p;
-  if (cached) program_cache::Store(key, p);
+  if (cached) program_cache::Store(cacheDir, key, p);
   return true;
 }
 

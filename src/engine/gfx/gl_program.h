@@ -20,9 +20,9 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  // Compiles and links (or loads the program a run before linked from the same sources, when a
-  // program cache is set); false with the compiler's log in *error.
-  bool Build(const char* vertexBody, const char* fragmentBody, std::string* error);
+  // Compiles and links (or loads the program a run before linked from the same sources, kept in
+  // `cacheDir`; empty keeps none); false with the compiler's log in *error.
+  bool Build(const char* vertexBody, const char* fragmentBody, std::string* error, const std::string& cacheDir = {});
   void Destroy();
   GLuint Id() const { return id_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

@@ -17,19 +17,16 @@ namespace engine::window::program_cache {
 #ifdef __EMSCRIPTEN__
 
 // WebGL has no program binaries: every program compiles.
-void SetDirectory(std::string) {}
-bool Available() { return false; }
+bool Available(const std::string&) { return false; }
 std::string Key(const char* const*, int, const char* const*, int) { return {}; }
-GLuint Load(const std::string&) { return 0; }
-void Store(const std::string&, GLuint) {}
+GLuint Load(const std::string&, const std::string&) { return 0; }
+void Store(const std::string&, const std::string&, GLuint) {}
 
 #else
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string g_dir;
 
 constexpr char kMagic[4] = {'C', 'V', 'P', 'B'};
 constexpr uint32_t kLayout = 1;
@@ -42,10 +39,10 @@ uint64_t Fnv1a(const std::string& s) {
   return h;
 }
 
-fs::path FileFor(const std::string& key) {
+fs::path FileFor(const std::string& dir, const std::string& key) {
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(Fnv1a(key)));
-  return fs::path(g_dir) / name;
+  return fs::path(dir) / name;
 }
 
 const char* GlString(GLenum name) {
@@ -67,10 +64,8 @@ bool ReadPart(std::istream& in, std::vector<char>& out) {
 
 }  // namespace
 
-void SetDirectory(std::string dir) { g_dir = std::move(dir); }
-
-bool Available() {
-  if (g_dir.empty()) return false;
+bool Available(const std::string& dir) {
+  if (dir.empty()) return false;
   if (GlIsDesktop() && GlVersion() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
@@ -90,9 +85,9 @@ std::string Key(const char* const* vertexParts, int vertexCount, const char* con
   return key;
 }
 
-GLuint Load(const std::string& key) {
-  if (!Available()) return 0;
-  std::ifstream in(FileFor(key), std::ios::binary);
+GLuint Load(const std::string& dir, const std::string& key) {
+  if (!Available(dir)) return 0;
+  std::ifstream in(FileFor(dir, key), std::ios::binary);
   if (!in) return 0;
   char magic[4];
   uint32_t layout = 0, format = 0;
@@ -113,8 +108,8 @@ GLuint Load(const std::string& key) {
   return p;
 }
 
-void Store(const std::string& key, GLuint program) {
-  if (!Available()) return;
+void Store(const std::string& dir, const std::string& key, GLuint program) {
+  if (!Available(dir)) return;
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return;
@@ -124,11 +119,11 @@ void Store(const std::string& key, GLuint program) {
   glGetProgramBinary(program, length, &written, &format, binary.data());
   if (written <= 0) return;
   std::error_code ec;
-  fs::create_directories(g_dir, ec);
+  fs::create_directories(dir, ec);
   if (ec) return;
   // Written aside and renamed into place, so a run that stops half-way (or another instance
   // reading at the same time) never sees half a file.
-  const fs::path target = FileFor(key);
+  const fs::path target = FileFor(dir, key);
   fs::path temp = target;
   temp += ".tmp" + std::to_string(getpid());
   {

@@ -126,15 +126,16 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 
 Renderer::~Renderer() { Shutdown(); }
 
-bool Renderer::Init(std::string* error) {
+bool Renderer::Init(std::string* error, std::string programCacheDir) {
   Shutdown();
+  programCacheDir_ = std::move(programCacheDir);
   for (auto [program, facets] : {std::pair{&meshProgram_, false}, std::pair{&facetProgram_, true}}) {
     const auto [vertex, fragment] = SunlitSources(facets, false);
-    if (!program->Build(vertex.c_str(), fragment.c_str(), error)) return false;
+    if (!program->Build(vertex.c_str(), fragment.c_str(), error, programCacheDir_)) return false;
   }
-  if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error)) return false;
-  if (!sunProgram_.Build(shaders::kSunVertex, shaders::kSunFragment, error)) return false;
+  if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error, programCacheDir_)) return false;
+  if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error, programCacheDir_)) return false;
+  if (!sunProgram_.Build(shaders::kSunVertex, shaders::kSunFragment, error, programCacheDir_)) return false;
   {
     const SkyDome dome = BuildSkyDome();
     glGenVertexArrays(1, &skyVao_);
@@ -257,7 +258,7 @@ bool Renderer::BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char
   if (program.Id() != 0) return true;
   if (lazyFailed_[which]) return false;
   std::string error;
-  if (program.Build(vertex, fragment, &error)) return true;
+  if (program.Build(vertex, fragment, &error, programCacheDir_)) return true;
   // The frame goes on with the plainer program (sun-only meshes, a sky without stars).
   std::cerr << "corvane: a shader did not build: " << error << '\n';
   lazyFailed_[which] = true;

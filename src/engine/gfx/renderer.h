@@ -36,7 +36,8 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Needs a current GL context. False, with the reason in *error, when shaders do not build.
-  bool Init(std::string* error);
+  /// `programCacheDir`: where linked programs are kept between runs (empty keeps none).
+  bool Init(std::string* error, std::string programCacheDir = {});
   void Shutdown();
   bool Ready() const { return ready_; }
 
@@ -80,6 +81,7 @@ class Renderer {
   GlProgram meshProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
   GlProgram lightsPrograms_[2];  // smooth, faceted
   std::array<bool, kLazyPrograms> lazyFailed_{};  // a lazy build failed: not tried again
+  std::string programCacheDir_;
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome
   GLsizei skyIndexCount_ = 0;
   GLuint sunVao_ = 0;  // no attributes: the sun's quad comes from the vertex id

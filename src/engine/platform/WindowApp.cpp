@@ -28,7 +28,6 @@
 #include "engine/gfx/gpu_textures.h"
 #include "engine/gui/painter/gui_context.h"
 #include "engine/gui/painter/gui_draw.h"
-#include "engine/gfx/program_cache.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/scene_draw.h"
 #include "engine/gfx/screenshot.h"
@@ -177,15 +176,15 @@ int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<
   p.window.emplace();
   std::string err;
   if (!p.window->Create(o, &err)) return fail(err + "; --headless runs without a window");
-  program_cache::SetDirectory(cfg.programCacheDir);
   p.renderer.emplace();
-  if (!p.renderer->Init(&err)) return fail("the renderer did not start: " + err);
+  if (!p.renderer->Init(&err, cfg.programCacheDir)) return fail("the renderer did not start: " + err);
   p.startWork->Wait();
   p.rasterThreads.reset();
   if (!p.loadError.empty()) return fail("");
   p.gui.emplace();
   std::string warning;
-  if (!p.gui->Init(p.window->Sdl(), p.window->Context(), std::move(p.fonts), &err, &warning)) return fail(err);
+  if (!p.gui->Init(p.window->Sdl(), p.window->Context(), std::move(p.fonts), &err, &warning, cfg.programCacheDir))
+    return fail(err);
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
   p.textures.emplace();
 

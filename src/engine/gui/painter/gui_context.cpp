@@ -88,7 +88,7 @@ bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, std::string* er
 }
 
 bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, GuiFonts fonts, std::string* error,
-                      std::string* warning) {
+                      std::string* warning, const std::string& programCacheDir) {
   Shutdown();
   IMGUI_CHECKVERSION();
   atlas_ = std::move(fonts.atlas);
@@ -105,7 +105,7 @@ bool GuiContext::Init(SDL_Window* window, SDL_GLContext context, GuiFonts fonts,
   if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return fail("ImGui: the SDL backend did not start");
   // ImGui's GL backend is not used: GuiGl draws the lists (solid fills without a texture fetch).
   std::string shaderError;
-  if (!draw_.Init(&shaderError)) {
+  if (!draw_.Init(&shaderError, programCacheDir)) {
     ImGui_ImplSDL2_Shutdown();
     return fail("ImGui: the GUI shaders did not build: " + shaderError);
   }

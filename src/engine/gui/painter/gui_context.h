@@ -44,7 +44,9 @@ class GuiContext {
   // *warning, when no DejaVu font file is found.
   bool Init(SDL_Window* window, SDL_GLContext context, std::string* error, std::string* warning = nullptr);
   /// The same with fonts built beforehand (GuiFonts::Build), which the context takes over.
-  bool Init(SDL_Window* window, SDL_GLContext context, GuiFonts fonts, std::string* error, std::string* warning = nullptr);
+  /// `programCacheDir`: where the GUI's linked programs are kept between runs (empty keeps none).
+  bool Init(SDL_Window* window, SDL_GLContext context, GuiFonts fonts, std::string* error, std::string* warning = nullptr,
+            const std::string& programCacheDir = {});
   void Shutdown();
   bool Ready() const { return ready_; }
 

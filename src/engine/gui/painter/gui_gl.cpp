@@ -57,10 +57,10 @@ void SplitGuiRuns(const ImDrawList& list, const ImDrawCmd& cmd, ImTextureID atla
   }
 }
 
-bool GuiGl::Init(std::string* error) {
+bool GuiGl::Init(std::string* error, const std::string& programCacheDir) {
   Destroy();
-  if (!textured_.Build(kGuiVertex, kGuiTexturedFragment, error)) return false;
-  if (!solid_.Build(kGuiVertex, kGuiSolidFragment, error)) return false;
+  if (!textured_.Build(kGuiVertex, kGuiTexturedFragment, error, programCacheDir)) return false;
+  if (!solid_.Build(kGuiVertex, kGuiSolidFragment, error, programCacheDir)) return false;
   texturedProj_ = textured_.Uniform("u_proj");
   solidProj_ = solid_.Uniform("u_proj");
   glUseProgram(textured_.Id());

@@ -31,7 +31,7 @@ class GuiGl {
   GuiGl(const GuiGl&) = delete;
   GuiGl& operator=(const GuiGl&) = delete;
 
-  bool Init(std::string* error);  // needs the GL context current
+  bool Init(std::string* error, const std::string& programCacheDir = {});  // needs the GL context current
   void Destroy();
   // Leaves blending, scissor, program and vertex array off/unbound, as the scene renderer expects.
   void Render(const ImDrawData& data, ImTextureID atlas, ImVec2 whitePixel);
