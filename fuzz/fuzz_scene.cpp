@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/AssetPaths.h"
 #include "FuzzSupport.h"
-#include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 

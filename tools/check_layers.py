@@ -9,7 +9,7 @@ usage: check_layers.py [ROOT] [--strict] [--graph]
 A node is the folder a file sits in under src/: each engine folder on its own (engine/core,
 engine/audio/mixer, ...), each game folder, the harness. Every #include "..." is resolved as the
 compiler resolves a quoted include: beside the including file, then under src/; an include of a
-generated header counts at its template's folder (engine/core/AssetPaths.h from AssetPaths.h.in).
+generated header counts at its template's folder (engine/assets/AssetPaths.h from AssetPaths.h.in).
 Includes that resolve nowhere (system headers in quotes) are not edges.
 
 It fails, naming the files and lines, on:

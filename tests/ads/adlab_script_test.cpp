@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 
 namespace fs = std::filesystem;
 

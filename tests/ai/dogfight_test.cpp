@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 #include "MissionFixture.h"
 #include "ai/AILook.h"
 #include "ai/AIController.h"

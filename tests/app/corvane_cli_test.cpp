@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 
 namespace fs = std::filesystem;
 

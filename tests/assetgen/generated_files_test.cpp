@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/assets/AssetPaths.h"
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/SoundFile.h"
-#include "engine/core/AssetPaths.h"
 #include "files.h"
 #include "mesh_table.h"
 #include "sounds.h"

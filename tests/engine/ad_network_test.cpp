@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/ads/HouseAdNetwork.h"
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiWidgets.h"

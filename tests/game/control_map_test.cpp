@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/input/Input.h"
 #include "game/ControlBindings.h"
 #include "game/ControlMap.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 
 namespace fs = std::filesystem;
 

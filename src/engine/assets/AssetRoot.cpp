@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/AssetPaths.h"
+#include "engine/assets/AssetPaths.h"
 
 namespace engine::assets {
 
