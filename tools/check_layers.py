@@ -37,24 +37,12 @@ LAYERS = [
     ["harness"],
 ]
 
-# Engine folders still tangled in one include cycle today, through World and the services it owns.
-# The frame loop split and the engine folder clean-up untangle them; until both have landed, a
-# cycle among these folders alone is tolerated (it is listed folder by folder, not edge by edge,
-# so the steps of that work may move includes among them). Empty this list when both have
-# landed (--strict shows what is left). A folder listed here that is in no cycle is reported.
-ALLOWED_ENGINE_CYCLE = {
-    "engine/ads",
-    "engine/assets",
-    "engine/audio",
-    "engine/core",
-    "engine/gui",
-    "engine/input",
-    "engine/physics",
-    "engine/scene",
-    "engine/terrain",
-    "engine/ui",
-    "engine/visual",
-}
+# Engine folders allowed to stay tangled in an include cycle while a clean-up that untangles them
+# is under way (a cycle among listed folders alone is tolerated; --strict ignores the list). The
+# frame loop split and the engine folder clean-up emptied it: the World cycle (engine/ads, assets,
+# audio, core, gui, input, physics, scene, terrain, ui, visual) is gone. A folder listed here that
+# is in no cycle is reported.
+ALLOWED_ENGINE_CYCLE = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 CODE_EXT = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl", ".in"}

@@ -5,6 +5,7 @@ import os
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 sys.dont_write_bytecode = True  # leaves no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -95,7 +96,8 @@ class CheckLayers(unittest.TestCase):
                 for w in words:
                     self.assertIn(w, out)
 
-    def test_the_listed_engine_tangle_passes_until_strict(self):
+    @mock.patch.object(check_layers, "ALLOWED_ENGINE_CYCLE", {"engine/audio", "engine/core"})
+    def test_a_listed_engine_tangle_passes_until_strict(self):
         tangle = with_({"engine/core/World.cpp": '#include "engine/audio/Audio.h"\n', "engine/audio/Audio.h": ""})
         ok, out = run(tangle)
         self.assertTrue(ok, out)
@@ -103,6 +105,7 @@ class CheckLayers(unittest.TestCase):
         self.assertFalse(ok, out)
         self.assertIn("a cycle among engine folders: engine/audio, engine/core", out)
 
+    @mock.patch.object(check_layers, "ALLOWED_ENGINE_CYCLE", {"engine/audio", "engine/core"})
     def test_a_tangle_that_reaches_an_unlisted_folder_fails(self):
         ok, out = run(with_({"engine/core/World.cpp": '#include "engine/math/M.h"\n',
                             "engine/math/M.h": '#include "engine/core/World.h"\n'}))
