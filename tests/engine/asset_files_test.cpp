@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AssetRoot.h"
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/ImageFile.h"
 #include "engine/assets/ModelFile.h"
 #include "engine/assets/SoundFile.h"
+#include "engine/assets/AssetPaths.h"
 
 namespace engine::assets {
 namespace {
@@ -37,13 +41,20 @@ std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint16_t bits, uint
   return b;
 }
 
+// The bytes with the first `from` replaced by `to`, of the same length (so chunk sizes still hold).
+std::vector<uint8_t> Replace(std::vector<uint8_t> b, const std::string& from, const std::string& to) {
+  auto it = std::search(b.begin(), b.end(), from.begin(), from.end());
+  if (it != b.end()) std::copy(to.begin(), to.end(), it);
+  return b;
+}
+
 std::vector<uint8_t> Head(std::vector<uint8_t> b, size_t n) {
   b.resize(std::min(n, b.size()));
   return b;
 }
 
 TEST(AssetFiles, DamagedFilesFailWithOneLineNamingThem) {
-  const std::vector<uint8_t> glb = Real("models/tank.glb"), png = Real("textures/logo.png");
+  const std::vector<uint8_t> glb = Real("models/tank.glb"), png = Real("textures/logo.png"), cube = Real("models/cube.glb");
   std::vector<uint8_t> badIhdr = png;
   badIhdr[12] = 'X';
   std::vector<uint8_t> hugePng = png;
@@ -66,6 +77,8 @@ TEST(AssetFiles, DamagedFilesFailWithOneLineNamingThem) {
       {"model: truncated", model, Head(glb, glb.size() / 2), "damaged glTF"},
       {"model: header only", model, Head(glb, 20), "damaged glTF"},
       {"model: index past the vertices", model, badIndex, "index past the last vertex"},
+      {"model: more vertices than data", model, Replace(cube, "\"count\":36", "\"count\":99"), "damaged glTF"},
+      {"model: data past the buffer", model, Replace(cube, "\"byteOffset\":1440", "\"byteOffset\":9440"), "damaged glTF"},
       {"picture: no PNG", picture, Bytes("GIF89a........................................"), "not a PNG"},
       {"picture: bad header", picture, badIhdr, "no IHDR"},
       {"picture: truncated", picture, Head(png, png.size() / 2), "damaged PNG"},
@@ -132,6 +145,28 @@ TEST(AssetFiles, TheGameFilesReadBack) {
   EXPECT_EQ(cube.colors.size(), cube.VertexCount() * 4);
   // A sound that is all silence but valid still reads: only the format decides.
   EXPECT_EQ(DecodeSound(Wav(1, 1, 16, 8, 8), "quiet").samples, std::vector<int16_t>(4, 0));
+}
+
+TEST(AssetFiles, AnOggVorbisFileDroppedInPlaysAsAMonoClip) {
+  // tests/data/tone_stereo.ogg: 0.25 s at 22050 Hz, 440 Hz left and 660 Hz right (oggenc -q 0).
+  const fs::path dir = fs::temp_directory_path() / ("corvane-asset-ogg-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sounds");
+  fs::copy_file(fs::path(CORVANE_ASSET_DIR) / "../tests/data/tone_stereo.ogg", dir / "sounds/theme.ogg");
+  std::ofstream(dir / "assets.json") << R"({"sounds":{"theme":{"file":"sounds/theme.ogg","loop":true}}})";
+  AssetLibrary library(dir.string());
+  float seconds = 0;
+  ASSERT_TRUE(library.soundSeconds("theme", &seconds));
+  EXPECT_NEAR(seconds, 0.25f, 1e-3f);
+  const SoundClip* clip = library.sound("theme");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->loop);
+  EXPECT_EQ(clip->sampleRate, 22050);
+  EXPECT_NEAR(clip->Seconds(), 0.25f, 1e-3f);
+  float peak = 0;
+  for (size_t i = 0; i < clip->samples.size(); ++i) peak = std::max(peak, std::fabs(clip->Sample(i)));
+  EXPECT_GT(peak, 0.3f) << "both channels, mixed down";
+  EXPECT_LT(peak, 0.9f);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace engine::assets {
 
 namespace {
 
+// Whether `length` bytes from `offset` lie within `size` bytes.
+bool Fits(size_t offset, size_t length, size_t size) { return offset <= size && length <= size - offset; }
+
 // The accessor's floats, `width` per element, checked against the buffer it points into.
 std::vector<float> Floats(const tinygltf::Model& m, int index, int type, int width, const std::string& file, const char* what) {
   if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) throw AssetError(file, std::string("glTF mesh without ") + what);
@@ -26,9 +29,11 @@ std::vector<float> Floats(const tinygltf::Model& m, int index, int type, int wid
     throw AssetError(file, std::string("glTF ") + what + " without data");
   const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
   const size_t stride = v.byteStride ? v.byteStride : sizeof(float) * width;
+  // Counts and offsets come from the file: compared so that no product or sum can wrap around.
+  if (a.count > v.byteLength || stride > v.byteLength) throw AssetError(file, std::string("damaged glTF: ") + what + " run past their buffer");
   const size_t need = a.count == 0 ? 0 : (a.count - 1) * stride + sizeof(float) * width;
-  if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size() || a.byteOffset + need > v.byteLength ||
-      v.byteOffset + v.byteLength > m.buffers[static_cast<size_t>(v.buffer)].data.size())
+  if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size() || !Fits(a.byteOffset, need, v.byteLength) ||
+      !Fits(v.byteOffset, v.byteLength, m.buffers[static_cast<size_t>(v.buffer)].data.size()))
     throw AssetError(file, std::string("damaged glTF: ") + what + " run past their buffer");
   const uint8_t* base = m.buffers[static_cast<size_t>(v.buffer)].data.data() + v.byteOffset + a.byteOffset;
   std::vector<float> out(a.count * width);
@@ -47,8 +52,9 @@ std::vector<uint32_t> Indices(const tinygltf::Model& m, int index, size_t vertic
     throw AssetError(file, "glTF indices must be unsigned integers, three per triangle");
   if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) throw AssetError(file, "glTF indices without data");
   const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-  if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size() || a.byteOffset + a.count * size > v.byteLength ||
-      v.byteOffset + v.byteLength > m.buffers[static_cast<size_t>(v.buffer)].data.size())
+  if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size() || a.count > v.byteLength ||
+      !Fits(a.byteOffset, a.count * size, v.byteLength) ||
+      !Fits(v.byteOffset, v.byteLength, m.buffers[static_cast<size_t>(v.buffer)].data.size()))
     throw AssetError(file, "damaged glTF: indices run past their buffer");
   const uint8_t* base = m.buffers[static_cast<size_t>(v.buffer)].data.data() + v.byteOffset + a.byteOffset;
   std::vector<uint32_t> out(a.count);
