@@ -14,7 +14,8 @@ namespace CorvaneKit {
 namespace {
 
 constexpr std::array<std::string_view, kControlActionCount> kActionNames{
-    "Fire", "SwitchWeapon", "SwitchCameras", "Back", "SteerLeft", "SteerRight", "SteerUp", "SteerDown", "SteerX", "SteerY"};
+    "Fire",       "SwitchWeapon", "SwitchCameras", "Back",   "SteerLeft",
+    "SteerRight", "SteerUp",      "SteerDown",     "SteerX", "SteerY"};
 constexpr std::string_view kPad = "Pad.";
 constexpr int kMaxDepth = 8;
 
@@ -32,9 +33,12 @@ bool Listed(std::span<const std::string_view> names, std::string_view n) {
 bool Classify(std::string_view text, ControlInput& out) {
   if (text.substr(0, kPad.size()) == kPad) {
     std::string_view n = text.substr(kPad.size());
-    if (Listed(engine::padButtonNames(), n)) out.kind = ControlInput::Kind::PadButton;
-    else if (Listed(engine::padAxisNames(), n)) out.kind = ControlInput::Kind::PadAxis;
-    else return false;
+    if (Listed(engine::padButtonNames(), n))
+      out.kind = ControlInput::Kind::PadButton;
+    else if (Listed(engine::padAxisNames(), n))
+      out.kind = ControlInput::Kind::PadAxis;
+    else
+      return false;
     out.name = std::string(n);
     return true;
   }
@@ -56,7 +60,8 @@ std::string_view ControlBindings::ActionName(ControlAction a) { return kActionNa
 std::string ControlBindings::Locate(const std::string& assetDir, const std::string& dataDir) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!dataDir.empty() && fs::exists(fs::path(dataDir) / "controls.json", ec)) return (fs::path(dataDir) / "controls.json").string();
+  if (!dataDir.empty() && fs::exists(fs::path(dataDir) / "controls.json", ec))
+    return (fs::path(dataDir) / "controls.json").string();
   return assetDir + "/config/controls.json";
 }
 
@@ -84,17 +89,22 @@ ControlBindings ControlBindings::Parse(std::string_view text, const std::string&
     const nlohmann::json& list = it.value();
     size_t a = 0;
     while (a < kActionNames.size() && kActionNames[a] != action) ++a;
-    if (a == kActionNames.size()) throw Bad(file, "", "no action " + engine::quoteText(action) + " (the actions: " + KnownActions() + ")");
+    if (a == kActionNames.size())
+      throw Bad(file, "", "no action " + engine::quoteText(action) + " (the actions: " + KnownActions() + ")");
     const std::string path = "/" + action;
     if (!list.is_array()) throw Bad(file, path, "expected a list of input names");
-    const bool axesOnly = a == static_cast<size_t>(ControlAction::SteerX) || a == static_cast<size_t>(ControlAction::SteerY);
+    const bool axesOnly =
+        a == static_cast<size_t>(ControlAction::SteerX) || a == static_cast<size_t>(ControlAction::SteerY);
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string at = path + "/" + std::to_string(i);
       if (!list[i].is_string()) throw Bad(file, at, "expected an input name (text)");
       const std::string name = list[i].get<std::string>();
       ControlInput input;
       if (!Classify(name, input))
-        throw Bad(file, at, engine::quoteText(name) + " is neither a key (\"Space\", \"Q\", \"LeftArrow\", \"Alpha1\", \"F5\") nor a controller input (\"Pad.A\", \"Pad.LeftX\")");
+        throw Bad(file, at,
+                  engine::quoteText(name) +
+                      " is neither a key (\"Space\", \"Q\", \"LeftArrow\", \"Alpha1\", \"F5\") nor a controller input "
+                      "(\"Pad.A\", \"Pad.LeftX\")");
       if (axesOnly && input.kind != ControlInput::Kind::PadAxis)
         throw Bad(file, at, action + " takes a controller's axes (\"Pad.LeftX\"), not " + engine::quoteText(name));
       b.inputs[a].push_back(std::move(input));

@@ -18,10 +18,10 @@ enum class ControlAction {
   Back,           ///< the key "Escape", held while the input is
   SteerLeft,
   SteerRight,
-  SteerUp,    ///< up the screen: nose down, as a finger dragged up
+  SteerUp,  ///< up the screen: nose down, as a finger dragged up
   SteerDown,
-  SteerX,     ///< controller axes only: + steers right
-  SteerY,     ///< controller axes only: + (a stick pulled back) steers down the screen
+  SteerX,  ///< controller axes only: + steers right
+  SteerY,  ///< controller axes only: + (a stick pulled back) steers down the screen
 };
 inline constexpr int kControlActionCount = 10;
 

@@ -11,8 +11,8 @@ namespace {
 
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kAxisPress = 16000.0f / 32767.0f;  // an axis bound to a button counts past this
-constexpr float kKeyTilt = 0.6f;                    // g of tilt while a steering key is held
-constexpr float kStickTilt = 0.8f;                  // g of tilt at full stick
+constexpr float kKeyTilt = 0.6f;                   // g of tilt while a steering key is held
+constexpr float kStickTilt = 0.8f;                 // g of tilt at full stick
 // Pixels per second the virtual steering finger travels at full key or stick: at any frame rate up
 // to 240 a held key drags the full pixel a frame that steers at full rate; a light touch on the
 // stick drags less, and steers in proportion.
@@ -34,7 +34,8 @@ ControlMap::ControlMap(const ControlBindings& bindings) {
   for (size_t a = 0; a < kActions; ++a)
     for (const ControlInput& input : bindings.inputs[a]) {
       std::vector<ControlAction>& to = routes_[RouteKey(input.kind, input.name)];
-      if (std::find(to.begin(), to.end(), static_cast<ControlAction>(a)) == to.end()) to.push_back(static_cast<ControlAction>(a));
+      if (std::find(to.begin(), to.end(), static_cast<ControlAction>(a)) == to.end())
+        to.push_back(static_cast<ControlAction>(a));
     }
 }
 
@@ -64,7 +65,8 @@ void ControlMap::event(const engine::DeviceEvent& e, engine::Vector2 screen, eng
   }
 }
 
-void ControlMap::press(ControlAction a, const std::string& input, bool down, engine::Vector2 screen, engine::InputState& in) {
+void ControlMap::press(ControlAction a, const std::string& input, bool down, engine::Vector2 screen,
+                       engine::InputState& in) {
   std::set<std::string>& h = held_[Index(a)];
   if (down)
     h.insert(input);
@@ -113,8 +115,10 @@ float ControlMap::axis(ControlAction a) const {
 }
 
 void ControlMap::steer(float dt, engine::Vector2 screen, engine::InputState& in) {
-  const float right = static_cast<float>(held(ControlAction::SteerRight)) - static_cast<float>(held(ControlAction::SteerLeft));
-  const float up = static_cast<float>(held(ControlAction::SteerUp)) - static_cast<float>(held(ControlAction::SteerDown));
+  const float right =
+      static_cast<float>(held(ControlAction::SteerRight)) - static_cast<float>(held(ControlAction::SteerLeft));
+  const float up =
+      static_cast<float>(held(ControlAction::SteerUp)) - static_cast<float>(held(ControlAction::SteerDown));
   // A stick pushed forward (negative y) is up the screen, as Up is.
   engine::Vector2 dir{std::clamp(right + axis(ControlAction::SteerX), -1.0f, 1.0f),
                       std::clamp(up - axis(ControlAction::SteerY), -1.0f, 1.0f)};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -71,4 +73,37 @@ TEST(InputState, KeysAndButtonsLastOneFrame) {
   in.beginFrame();
   EXPECT_FALSE(in.key("W"));
   EXPECT_TRUE(in.keyUpThisFrame("W"));
+}
+
+// The game's mapper is for real devices only: what a script feeds (keys, buttons, fingers, tilt)
+// reaches the frame as it is, so a scripted window run matches its headless twin.
+TEST(InputState, FedInputNeverReachesTheMapperAndDeviceFingerIdsAreTheLowestFree) {
+  struct CountingMapper final : InputMapper {
+    int* calls;
+    explicit CountingMapper(int* c) : calls(c) {}
+    void event(const DeviceEvent&, Vector2, InputState&) override { ++*calls; }
+    bool frame(float, Vector2, InputState&) override { return ++*calls, false; }
+    void begin(InputState&) override { ++*calls; }
+    void releaseAll(InputState&) override { ++*calls; }
+  };
+  int calls = 0;
+  InputState in;
+  in.setMapper(std::make_unique<CountingMapper>(&calls));
+  in.keyPress("Space");
+  in.keyDown("RightArrow");
+  in.buttonReleased("SwitchWeapon");
+  in.tap({1000, 360});
+  in.setAcceleration({0.5f, -0.3f, -0.8f});
+  in.beginFrame();
+  in.beginFrame();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(in.key("RightArrow"));
+  EXPECT_EQ(in.acceleration(), (Vector3{0.5f, -0.3f, -0.8f}));
+
+  EXPECT_EQ(in.takeFingerId(), 0);
+  EXPECT_EQ(in.takeFingerId(), 1);
+  EXPECT_EQ(in.takeFingerId(), 2);
+  in.freeFingerId(1);
+  EXPECT_EQ(in.takeFingerId(), 1) << "a freed id is the next one given";
+  EXPECT_EQ(in.takeFingerId(), 3);
 }

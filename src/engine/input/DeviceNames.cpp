@@ -9,12 +9,24 @@ namespace {
 
 // Keys with a word for a name; letters, digits ("Alpha0".."Alpha9") and F1..F12 follow a pattern.
 constexpr std::array<std::string_view, 15> kNamedKeys{
-    "Escape",   "LeftArrow", "RightArrow", "UpArrow",   "DownArrow",   "Space",        "Return", "Tab",
+    "Escape",    "LeftArrow", "RightArrow", "UpArrow",     "DownArrow",    "Space",   "Return",  "Tab",
     "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt"};
 
-constexpr std::array<std::string_view, 15> kPadButtons{
-    "A",         "B",          "X",           "Y",            "Back",   "Guide",    "Start",    "LeftStick",
-    "RightStick", "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+constexpr std::array<std::string_view, 15> kPadButtons{"A",
+                                                       "B",
+                                                       "X",
+                                                       "Y",
+                                                       "Back",
+                                                       "Guide",
+                                                       "Start",
+                                                       "LeftStick",
+                                                       "RightStick",
+                                                       "LeftShoulder",
+                                                       "RightShoulder",
+                                                       "DpadUp",
+                                                       "DpadDown",
+                                                       "DpadLeft",
+                                                       "DpadRight"};
 constexpr std::array<std::string_view, 6> kPadAxes{"LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
 
 bool contains(std::span<const std::string_view> names, std::string_view n) {
