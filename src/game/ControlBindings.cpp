@@ -1,10 +1,10 @@
 #include "game/ControlBindings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Printable.h"
 #include "engine/input/DeviceNames.h"
@@ -68,11 +68,14 @@ std::string ControlBindings::Locate(const std::string& assetDir, const std::stri
 ControlBindings ControlBindings::Load(const std::string& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw Bad(file, "", "cannot read the file: it is a folder");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Bad(file, "", "cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file);
+  // Through the asset source, which also reads a phone's app package and the browser's files.
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = engine::assets::AssetSource("").read(file);
+  } catch (const engine::assets::AssetError& e) {
+    throw Bad(file, "", e.problem());
+  }
+  return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
 }
 
 ControlBindings ControlBindings::Parse(std::string_view text, const std::string& file) {

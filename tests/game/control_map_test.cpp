@@ -250,7 +250,7 @@ TEST(ControlBindingsFile, ABadFileIsOneLineNamingTheFileAndWhatWasWrong) {
         try {
           ControlBindings::Load("/nonexistent/controls.json");
         } catch (const std::runtime_error& e) {
-          EXPECT_STREQ(e.what(), "/nonexistent/controls.json: /: cannot read the file");
+          EXPECT_STREQ(e.what(), "/nonexistent/controls.json: /: cannot open the file");
           throw;
         }
       },
@@ -267,6 +267,15 @@ TEST(ControlBindingsFile, APlayersCopyInTheDataFolderWinsOverTheGamesOwn) {
   EXPECT_EQ(ControlBindings::Locate(CORVANE_ASSET_DIR, ""), kGameFile);
   std::ofstream(data / "controls.json") << R"({"Fire": ["Return"]})";
   EXPECT_EQ(ControlBindings::Locate(CORVANE_ASSET_DIR, data.string()), (data / "controls.json").string());
+  EXPECT_EQ(ControlBindings::Load((data / "controls.json").string()).of(CorvaneKit::ControlAction::Fire).size(), 1u);
+  // An emptied copy is an error like any damaged asset file, not "no bindings".
+  std::ofstream(data / "controls.json", std::ios::trunc).flush();
+  try {
+    ControlBindings::Load((data / "controls.json").string());
+    ADD_FAILURE() << "an empty file loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), (data / "controls.json").string() + ": /: the file is empty");
+  }
   fs::remove_all(data);
 }
 
