@@ -16,8 +16,13 @@ add_compile_options(-fexceptions)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The frame hand-off suspends the program inside a call; with exception handling on, calls from
-# this file would go through JavaScript trampolines that cannot be suspended. It throws nothing.
-set_source_files_properties("${CMAKE_SOURCE_DIR}/src/engine/platform/browser_frame.cpp" PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+# this file would go through JavaScript trampolines that cannot be suspended (the page aborts
+# with "invalid state" at its first frame). It throws nothing. A source file's options reach only
+# the targets of the folder that sets them: called once the window library exists.
+function(corvane_web_frame_handoff)
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/src/engine/platform/browser_frame.cpp"
+    TARGET_DIRECTORY corvane_window PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+endfunction()
 
 set(BULLET_INCLUDE_DIRS "${_web}/include/bullet")
 set(BULLET_LIBRARIES "${_web}/lib/libBulletDynamics.a" "${_web}/lib/libBulletCollision.a" "${_web}/lib/libLinearMath.a")
