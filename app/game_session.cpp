@@ -124,13 +124,14 @@ int RunGameSession(const CliOptions& o) noexcept {
   traceStep.trace = trace.get();
   if (trace) world.addService(traceStep);
 
-  // Returns what went wrong, or "" once the start scene is loaded.
-  auto loadScene = [&world, &scene = o.scene]() -> std::string {
+  // The start scene, before any window: a scene that will not load is the first thing to report.
+  auto loadScene = [&world, &scene = o.scene] {
     try {
       world.scenes().loadNow(scene);
-      return {};
+      return true;
     } catch (const std::exception& e) {
-      return e.what();
+      std::cerr << "corvane: " << e.what() << '\n';
+      return false;
     }
   };
 
@@ -162,10 +163,7 @@ int RunGameSession(const CliOptions& o) noexcept {
     return engine::BuildReport(world, f);
   };
   if (o.headless) {
-    if (std::string error = loadScene(); !error.empty()) {
-      std::cerr << "corvane: " << error << '\n';
-      return 2;
-    }
+    if (!loadScene()) return 2;
     loop.run(world);
   } else {
     // Keyboards and controllers play through the control map (a window has them; input scripts
@@ -177,6 +175,7 @@ int RunGameSession(const CliOptions& o) noexcept {
       std::cerr << "corvane: " << e.what() << '\n';
       return 2;
     }
+    if (!loadScene()) return 2;
     engine::window::WindowConfig cfg;
     cfg.width = o.screenWidth;
     cfg.height = o.screenHeight;
@@ -188,7 +187,7 @@ int RunGameSession(const CliOptions& o) noexcept {
     cfg.screenshotAt = o.screenshotAt;
     cfg.programCacheDir = ProgramCacheDir(o);
     engine::window::WindowHost window;
-    if (int code = window.open(world, cfg, loadScene); code != 0) return code;  // loads while it opens
+    if (int code = window.open(world, cfg); code != 0) return code;
     // A page in a browser reads the report while the game runs (it never exits by itself).
     engine::window::browser::SetReportSource([&] {
       nlohmann::json r = buildReport();

@@ -214,9 +214,9 @@ TEST_F(Cli, ABadControlsFileEndsAWindowedRunInOneLineNamingIt) {
   EXPECT_EQ(run("--headless --seconds 0.1 " + data()).code, 0);
 }
 
-TEST_F(Cli, AWindowedStartLoadsItsSceneWhileTheWindowOpens) {
-  // The scene loads on another thread while the window opens: a scene that will not load still
-  // ends the run with its one line and code 2, and one that loads plays as headless does.
+TEST_F(Cli, AWindowedStartReportsABadSceneAndPlaysAsHeadless) {
+  // A scene that will not load ends a windowed run with its one line and code 2, as headless, and
+  // one that loads plays as headless does.
   // The GL driver leaves its own allocations at exit, which a leak check would count as ours.
   auto runWindowed = [](const std::string& args) {
     return run(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ");

@@ -32,7 +32,6 @@
 #include "engine/gfx/scene_draw.h"
 #include "engine/gfx/screenshot.h"
 #include "engine/platform/sdl_input.h"
-#include "engine/platform/start_worker.h"
 #include "engine/visual/Camera.h"
 
 namespace engine::window {
@@ -103,10 +102,6 @@ struct WindowHost::Parts {
   World& world;
   WindowConfig cfg;
   // Made in this order while opening, and freed in the reverse one.
-  std::optional<RasterThreadsEnv> rasterThreads;
-  std::string loadError;
-  GuiFonts fonts;
-  std::optional<StartWorker> startWork;
   std::optional<GlWindow> window;
   std::optional<Renderer> renderer;
   std::optional<GuiContext> gui;
@@ -136,13 +131,10 @@ WindowHost::WindowHost() = default;
 
 WindowHost::~WindowHost() { close(); }
 
-int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<std::string()>& load) noexcept {
+int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   close();
   p_ = std::make_unique<Parts>(world, cfg);
   Parts& p = *p_;
-  // The start scene and the GUI's fonts need no window: they are made on another thread while
-  // this one opens the window and the GL driver loads, most of a windowed start. Until Wait()
-  // this thread touches neither the world nor ImGui.
   WindowOptions o;
   o.width = cfg.width;
   o.height = cfg.height;
@@ -151,24 +143,12 @@ int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<
   o.rasterThreads = cfg.rasterThreads;
   // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
   o.highDpi = !cfg.deterministic;
-  // Set before the start thread exists and put back once it is joined.
-  p.rasterThreads.emplace(o);
-  p.startWork.emplace([&p, &load] {
-    if (load) {
-      try {
-        p.loadError = load();
-      } catch (const std::exception& e) {
-        p.loadError = e.what();
-      }
-    }
-    // Loading the scene has read the pictures it names, which its first frames draw (the HUD).
-    p.fonts = GuiFonts::Build();
-  });
-  // A scene that will not load is the first thing to report, as when it loads before the window.
-  auto fail = [&p](const std::string& message) {
-    p.startWork->Wait();
-    std::cerr << "corvane: " << (p.loadError.empty() ? message : p.loadError) << '\n';
-    return p.loadError.empty() ? 1 : 2;
+  GuiFonts fonts = GuiFonts::Build();
+  // Set while the GL driver loads, which reads it, and put back after.
+  std::optional<RasterThreadsEnv> rasterThreads(std::in_place, o);
+  auto fail = [](const std::string& message) {
+    std::cerr << "corvane: " << message << '\n';
+    return 1;
   };
 
   // The device's back key arrives as a key event instead of closing the app.
@@ -178,12 +158,10 @@ int WindowHost::open(World& world, const WindowConfig& cfg, const std::function<
   if (!p.window->Create(o, &err)) return fail(err + "; --headless runs without a window");
   p.renderer.emplace();
   if (!p.renderer->Init(&err, cfg.programCacheDir)) return fail("the renderer did not start: " + err);
-  p.startWork->Wait();
-  p.rasterThreads.reset();
-  if (!p.loadError.empty()) return fail("");
+  rasterThreads.reset();
   p.gui.emplace();
   std::string warning;
-  if (!p.gui->Init(p.window->Sdl(), p.window->Context(), std::move(p.fonts), &err, &warning, cfg.programCacheDir))
+  if (!p.gui->Init(p.window->Sdl(), p.window->Context(), std::move(fonts), &err, &warning, cfg.programCacheDir))
     return fail(err);
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
   p.textures.emplace();

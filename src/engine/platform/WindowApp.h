@@ -46,10 +46,9 @@ class WindowHost final : public FrameHost {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  /// Opens the window, the renderer, the GUI, audio and input. `load` (the start scene) runs on
-  /// another thread meanwhile and may touch only the world; its error ends the open with exit
-  /// code 2. Returns 0, or the exit code with its line on stderr (1: no window or GL context).
-  int open(World& world, const WindowConfig& cfg, const std::function<std::string()>& load) noexcept;
+  /// Opens the window, the renderer, the GUI, audio and input for a world whose start scene is
+  /// loaded. Returns 0, or 1 with a line on stderr (no window, GL context or shaders).
+  int open(World& world, const WindowConfig& cfg) noexcept;
   bool beginFrame(World& world, double& delta) override;
   /// Without `screenshotAt` a requested screenshot is the last frame's.
   void endFrame(World& world, double frameWorkMs, bool last) noexcept override;

@@ -46,9 +46,9 @@ int RasterThreadsFor(const WindowOptions& options, int width, int height, int co
 
 /// Sets LP_NUM_THREADS to what RasterThreadsFor picks for a window with these options, and puts
 /// back what was there when it ends, so that programs the game starts (a browser for a link) do
-/// not inherit it. setenv is not safe while another thread reads the environment, so this is made
-/// before the game starts any thread and ended after they are joined; the driver reads the value
-/// once, when the window's GL is first loaded.
+/// not inherit it. setenv is not safe while another thread reads the environment, so no thread of
+/// the game's may run while it is set; the driver reads the value once, when the window's GL is
+/// first loaded.
 class RasterThreadsEnv {
  public:
   explicit RasterThreadsEnv(const WindowOptions& options);

@@ -17,7 +17,7 @@ struct ImFontAtlas;
 namespace engine::window {
 
 /// The GUI's fonts, rasterised into one atlas. Building them needs neither a window nor an ImGui
-/// context (nor touches any), so it can run on another thread while the window opens.
+/// context (nor touches any).
 struct GuiFonts {
   GuiFonts();
   ~GuiFonts();
