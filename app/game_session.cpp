@@ -197,7 +197,7 @@ int RunGameSession(const CliOptions& o) noexcept {
       r["fps"] = seconds > 0 ? static_cast<double>(loop.frames()) / seconds : 0.0;
       return r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     });
-    loop.run(world, &window);
+    loop.run(world, window);
     stats = window.close();
     engine::window::browser::SetReportSource(nullptr);  // it holds this function's locals
   }

@@ -7,9 +7,6 @@
 
 #include "engine/loop/RunLoop.h"
 
-namespace engine {
-class World;
-}
 
 namespace engine::window {
 
@@ -39,19 +36,20 @@ struct WindowStats {
 /// The window's part of a run (engine/loop/RunLoop): SDL events and input before each frame; the
 /// GUI painter, the screenshot, present and pacing after it. While open, the renderer and the
 /// audio mixer are a service of the world, at the frame's render step.
-class WindowHost final : public FrameHost {
+class WindowHost {
  public:
   WindowHost();
-  ~WindowHost() override;
+  ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
   /// Opens the window, the renderer, the GUI, audio and input for a world whose start scene is
   /// loaded. Returns 0, or 1 with a line on stderr (no window, GL context or shaders).
   int open(World& world, const WindowConfig& cfg) noexcept;
-  bool beginFrame(World& world, double& delta) override;
-  /// Without `screenshotAt` a requested screenshot is the last frame's.
-  void endFrame(World& world, double frameWorkMs, bool last) noexcept override;
+  /// The run loop's host calls (engine::FrameHost). Without `screenshotAt` a requested screenshot
+  /// is the last frame's; in a browser endFrame hands each frame but the last back to the page.
+  bool beginFrame(World& world, double& delta);
+  void endFrame(World& world, double frameWorkMs, bool last) noexcept;
   /// Shuts everything down and returns the run's figures.
   WindowStats close() noexcept;
 
