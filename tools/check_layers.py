@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Checks the folder include graph of src/ against the layers.
 
-usage: check_layers.py [ROOT] [--strict] [--graph]
+usage: check_layers.py [ROOT] [--graph]
   ROOT      the repo folder (default: the one this script sits in)
-  --strict  ignore ALLOWED_ENGINE_CYCLE: every engine cycle fails
   --graph   print the folder graph (edges with their include counts) before checking
 
 A node is the folder a file sits in under src/: each engine folder on its own (engine/core,
@@ -16,7 +15,7 @@ It fails, naming the files and lines, on:
   - an include from an engine folder into a game folder (the engine never includes game code);
   - a game include against LAYERS (a folder may include only folders of lower layers);
   - a cycle among game folders;
-  - a cycle among engine folders, unless all its folders are in ALLOWED_ENGINE_CYCLE;
+  - a cycle among engine folders;
   - a folder of src/ that is neither an engine folder nor in LAYERS.
 Exit 0 when the graph keeps every rule, 1 when it breaks one, 2 on bad usage.
 """
@@ -36,13 +35,6 @@ LAYERS = [
     ["ads"],
     ["harness"],
 ]
-
-# Engine folders allowed to stay tangled in an include cycle while a clean-up that untangles them
-# is under way (a cycle among listed folders alone is tolerated; --strict ignores the list). The
-# frame loop split and the engine folder clean-up emptied it: the World cycle (engine/ads, assets,
-# audio, core, gui, input, physics, scene, terrain, ui, visual) is gone. A folder listed here that
-# is in no cycle is reported.
-ALLOWED_ENGINE_CYCLE = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 CODE_EXT = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl", ".in"}
@@ -143,7 +135,7 @@ def cmake_layers(path):
     return sees
 
 
-def check(root, strict=False, show=False, out=sys.stdout):
+def check(root, show=False, out=sys.stdout):
     src = os.path.join(root, "src")
     nodes, edges = scan(src)
     rank = {f: i for i, layer in enumerate(LAYERS) for f in layer}
@@ -172,26 +164,16 @@ def check(root, strict=False, show=False, out=sys.stdout):
             if ra is not None and rb is not None and rb >= ra:
                 problems.append(f"{a} -> {b} is against the layer order ({b} is not below {a}){where((a, b))}")
 
-    def cycles(side, allowed):
+    def cycles(side):
         sub = {a: {b for b in bs if side(b)} for a, bs in graph.items() if side(a)}
         for comp in components(sub):
-            if comp <= allowed:
-                continue
             inside = "".join(f"\n    {a} -> {b}{where((a, b))}" for a in sorted(comp) for b in sorted(sub[a] & comp))
             yield comp, inside
 
-    for comp, inside in cycles(lambda n: not is_engine(n), set()):
+    for comp, inside in cycles(lambda n: not is_engine(n)):
         problems.append(f"a cycle among game folders: {', '.join(sorted(comp))}{inside}")
-    allowed = set() if strict else ALLOWED_ENGINE_CYCLE
-    tangled = set()
-    for comp in components({a: {b for b in bs if is_engine(b)} for a, bs in graph.items() if is_engine(a)}):
-        tangled |= comp
-    for comp, inside in cycles(is_engine, allowed):
-        problems.append(f"a cycle among engine folders: {', '.join(sorted(comp))}"
-                        f" (only {', '.join(sorted(ALLOWED_ENGINE_CYCLE)) or 'none'} may still be tangled){inside}")
-    if not strict and ALLOWED_ENGINE_CYCLE - tangled:
-        print("note: these folders are in no engine cycle any more; remove them from ALLOWED_ENGINE_CYCLE: "
-              + ", ".join(sorted(ALLOWED_ENGINE_CYCLE - tangled)), file=out)
+    for comp, inside in cycles(is_engine):
+        problems.append(f"a cycle among engine folders: {', '.join(sorted(comp))}{inside}")
 
     sees = cmake_layers(os.path.join(src, "CMakeLists.txt"))
     if sees is not None:
@@ -206,22 +188,21 @@ def check(root, strict=False, show=False, out=sys.stdout):
         print("layers: " + p, file=out)
     if not problems:
         order = " < ".join("{" + ", ".join(layer) + "}" if len(layer) > 1 else layer[0] for layer in LAYERS)
-        print(f"layers: {len(nodes)} folders, {len(edges)} folder edges; engine < {order}; "
-              f"{len(ALLOWED_ENGINE_CYCLE) if not strict else 0} engine folders still allowed in a cycle", file=out)
+        print(f"layers: {len(nodes)} folders, {len(edges)} folder edges, no cycle; engine < {order}", file=out)
     return not problems
 
 
 def main(argv):
     args = [a for a in argv if not a.startswith("--")]
     flags = {a for a in argv if a.startswith("--")}
-    if len(args) > 1 or flags - {"--strict", "--graph"}:
+    if len(args) > 1 or flags - {"--graph"}:
         print(__doc__, file=sys.stderr)
         return 2
     root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     if not os.path.isdir(os.path.join(root, "src")):
         print(f"layers: {root} has no src/", file=sys.stderr)
         return 2
-    return 0 if check(root, strict="--strict" in flags, show="--graph" in flags) else 1
+    return 0 if check(root, show="--graph" in flags) else 1
 
 
 if __name__ == "__main__":

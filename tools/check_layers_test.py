@@ -5,7 +5,6 @@ import os
 import sys
 import tempfile
 import unittest
-from unittest import mock
 
 sys.dont_write_bytecode = True  # leaves no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -45,7 +44,7 @@ CLEAN = {
 }
 
 
-def run(files, strict=False):
+def run(files):
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
             full = os.path.join(root, path)
@@ -53,7 +52,7 @@ def run(files, strict=False):
             with open(full, "w") as f:
                 f.write(text)
         out = io.StringIO()
-        ok = check_layers.check(root, strict=strict, out=out)
+        ok = check_layers.check(root, out=out)
         return ok, out.getvalue()
 
 
@@ -95,22 +94,6 @@ class CheckLayers(unittest.TestCase):
                 self.assertFalse(ok, out)
                 for w in words:
                     self.assertIn(w, out)
-
-    @mock.patch.object(check_layers, "ALLOWED_ENGINE_CYCLE", {"engine/audio", "engine/core"})
-    def test_a_listed_engine_tangle_passes_until_strict(self):
-        tangle = with_({"engine/core/World.cpp": '#include "engine/audio/Audio.h"\n', "engine/audio/Audio.h": ""})
-        ok, out = run(tangle)
-        self.assertTrue(ok, out)
-        ok, out = run(tangle, strict=True)
-        self.assertFalse(ok, out)
-        self.assertIn("a cycle among engine folders: engine/audio, engine/core", out)
-
-    @mock.patch.object(check_layers, "ALLOWED_ENGINE_CYCLE", {"engine/audio", "engine/core"})
-    def test_a_tangle_that_reaches_an_unlisted_folder_fails(self):
-        ok, out = run(with_({"engine/core/World.cpp": '#include "engine/math/M.h"\n',
-                            "engine/math/M.h": '#include "engine/core/World.h"\n'}))
-        self.assertFalse(ok, out)
-        self.assertIn("engine/core, engine/math", out)
 
     def test_cmake_libraries_must_match_the_layers(self):
         files = dict(CLEAN)
