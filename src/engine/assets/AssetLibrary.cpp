@@ -86,12 +86,12 @@ const AssetLibrary::Manifest& AssetLibrary::manifest() {
         if (key == k.key) kind = &k;
       if (!kind) throw AssetError(file, "unknown key '" + key + "' (known: models, textures, sounds)");
       if (!list.is_object()) throw AssetError(file, "/" + key + ": expected an object of names");
-      for (auto& [name, spec] : list.items()) {
+      for (auto& [name, fields] : list.items()) {
         const std::string at = "/" + key + "/" + name;
-        if (!spec.is_object()) throw AssetError(file, at + ": expected an object");
+        if (!fields.is_object()) throw AssetError(file, at + ": expected an object");
         Entry e;
         e.file = kind->folder + name + kind->extension;
-        for (auto& [k, v] : spec.items()) {
+        for (auto& [k, v] : fields.items()) {
           if (k == "file" && v.is_string()) {
             e.file = v.get<std::string>();
           } else if (kind->flag && k == kind->flag && v.is_boolean()) {
