@@ -106,6 +106,18 @@ TEST(HouseAdNetwork, FailuresAndFillFollowTheSettingsAndTheSeed) {
     n.tw.seconds(1);
     EXPECT_EQ(n.seen, (std::vector<std::string>{"2:unknown ad unit ' '"}));
   }
+  {
+    // An asset folder with no creatives: loads answer "no fill" instead of picking from nothing.
+    Net n("latency=0");
+    fs::path empty = fs::temp_directory_path() / ("corvane-no-creatives-" + std::to_string(getpid()));
+    fs::create_directories(empty);
+    n.tw.world.scenes().setAssetDir(empty.string());
+    n.net->RequestInterstitial(kUnit, "", "");
+    n.tw.frames(2);
+    EXPECT_EQ(n.seen, (std::vector<std::string>{"4:no fill"}));
+    n.tw.world.scenes().setAssetDir(CORVANE_ASSET_DIR);
+    fs::remove_all(empty);
+  }
   auto outcomes = [](uint64_t seed) {
     Net n("fill=0.5,latency=0");
     n.net->seed(seed);
