@@ -26,16 +26,6 @@ void StandOnGround(MeshData& mesh) {
   for (Vec3& p : mesh.positions) p.y -= lowest;
 }
 
-float HashNoise(uint32_t seed, uint32_t i) {
-  uint32_t h = seed * 0x9E3779B1u ^ (i + 0x7F4A7C15u) * 0x85EBCA77u;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return static_cast<float>(h >> 8) / 16777216.0f;
-}
-
 uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Color c) {
   mesh_.positions.push_back(transform_.TransformPoint(p));
   mesh_.normals.push_back(Normalize(transform_.TransformVector(n)));

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "engine/math/HashNoise.h"
 #include "mesh_data.h"
 
 namespace assetgen {
@@ -62,7 +63,7 @@ class MeshBuilder {
 // Moves a mesh up or down so that its lowest point is at y = 0.
 void StandOnGround(MeshData& mesh);
 
-// Small deterministic hash-based noise for generators (same output on every machine and run).
-float HashNoise(uint32_t seed, uint32_t i);  // in [0, 1)
+// The engine's deterministic noise, so the tool and the terrain draw the same values.
+using engine::HashNoise;
 
 }  // namespace assetgen

@@ -2,23 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstdint>
 
-namespace engine::window {
+#include "engine/math/HashNoise.h"
 
-namespace {
-// Small deterministic hash-based noise in [0, 1): the same colours on every machine and run.
-float HashNoise(uint32_t seed, uint32_t i) {
-  uint32_t h = seed * 0x9E3779B1u ^ (i + 0x7F4A7C15u) * 0x85EBCA77u;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return static_cast<float>(h >> 8) / 16777216.0f;
-}
-}  // namespace
+namespace engine::window {
 
 float HeightField::HeightAt(float worldX, float worldZ) const {
   if (samplesX < 2 || samplesZ < 2 || heights.size() != static_cast<size_t>(samplesX) * samplesZ)
