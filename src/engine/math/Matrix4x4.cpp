@@ -34,27 +34,10 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float n, float f) 
   return r;
 }
 
-Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
-  Vector3 f = (target - eye).normalized();
-  // Left-handed: right = up x forward.
-  Vector3 r = Vector3::Cross(up, f).normalized();
-  if (r.magnitude() < 0.5f) r = Vector3::Cross(Vector3::forward(), f).normalized();  // looking straight up or down
-  Vector3 u = Vector3::Cross(f, r);
-  Matrix4x4 m;
-  const Vector3 rows[3] = {r, u, f};
-  for (int i = 0; i < 3; ++i) {
-    m.at(i, 0) = rows[i].x;
-    m.at(i, 1) = rows[i].y;
-    m.at(i, 2) = rows[i].z;
-    m.at(i, 3) = -Vector3::Dot(rows[i], eye);
-  }
-  return m;
-}
-
-Matrix4x4 Matrix4x4::View(Vector3 position, Quaternion q) {
-  // The rotated axes are the rows (the transposed rotation); the translation is the negated
-  // position seen along them.
-  const Vector3 axes[3] = {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
+namespace {
+// World-to-view from a camera's right, up and forward axes (the rows: the transposed rotation) and
+// its position, seen along them.
+Matrix4x4 ViewFromAxes(const Vector3 (&axes)[3], Vector3 position) {
   Matrix4x4 m;
   for (int i = 0; i < 3; ++i) {
     m.at(i, 0) = axes[i].x;
@@ -63,6 +46,20 @@ Matrix4x4 Matrix4x4::View(Vector3 position, Quaternion q) {
     m.at(i, 3) = -Vector3::Dot(axes[i], position);
   }
   return m;
+}
+}  // namespace
+
+Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
+  Vector3 f = (target - eye).normalized();
+  // Left-handed: right = up x forward.
+  Vector3 r = Vector3::Cross(up, f).normalized();
+  if (r.magnitude() < 0.5f) r = Vector3::Cross(Vector3::forward(), f).normalized();  // looking straight up or down
+  Vector3 u = Vector3::Cross(f, r);
+  return ViewFromAxes({r, u, f}, eye);
+}
+
+Matrix4x4 Matrix4x4::View(Vector3 position, Quaternion q) {
+  return ViewFromAxes({q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()}, position);
 }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
