@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 xdotool
+  strace  # a test kills the game at each of its disk syncs
 )
 missing=()
 for p in "${packages[@]}"; do

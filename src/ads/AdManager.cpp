@@ -261,6 +261,9 @@ void AdManager::RequestRewarded() {
 }
 
 void AdManager::showRewardedVideo() {
+  // A new video starts with no outcome: a value left by an earlier one (a reward nobody waited
+  // for) must not pay for this one.
+  if (!IsAdUnitArrayNullOrEmpty(&_rewardedVideoAdUnits)) progress::Write(progress::Reward, progress::reward::None);
   eachAdUnit(_rewardedVideoAdUnits, nullptr, "showing rewarded video with AdUnit: ",
              [](const std::string& id) { Sdk().ShowRewardedVideo(id, ""); });
   RequestRewarded();
@@ -314,10 +317,8 @@ void AdManager::OnInterstitialFailed(const Event&) {
   Invoke("RequestInterstitial", 10);
 }
 
-void AdManager::OnRewardedVideoShown(const Event&) {
-  progress::Write(progress::Reward, progress::reward::Rewarded);
-  RequestRewarded();
-}
+// Only the reward itself pays: a video that starts and is then closed early earns nothing.
+void AdManager::OnRewardedVideoShown(const Event&) { RequestRewarded(); }
 
 void AdManager::OnRewardedVideoReward(const Event&) {
   progress::Write(progress::Reward, progress::reward::Rewarded);

@@ -1,5 +1,6 @@
 #include "flight/EnemyDead.h"
 
+#include <climits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,8 @@ void EnemyDead::OnDead() {
   // Ranges and demo scenes have no mission flow; the kill then has nowhere to go.
   TolmWeaponSystem::MissionStatus* mission = TolmWeaponSystem::MissionStatus::Current();
   if (!mission) return;
-  const int kills = mission->Enemieskilled() + 1;
+  // A carried count read from the store may already be at the top of the range.
+  const int kills = mission->Enemieskilled() < INT_MAX ? mission->Enemieskilled() + 1 : INT_MAX;
   mission->SetEnemieskilled(kills);
   mission->SetEnemyText(std::to_string(kills) + " / " + std::to_string(mission->levelselected() + 1));
 }

@@ -176,8 +176,10 @@ void GameController::Update() {
     const int reward = progress::Read(progress::Reward);
     if (reward == 1) {
       reloadScene();
-      progress::Write(progress::Enemykilled, Enemieskilled);
-      progress::Write(progress::Reward, 0);
+      progress::Together([&] {
+        progress::Write(progress::Enemykilled, Enemieskilled);
+        progress::Write(progress::Reward, 0);
+      });
       videobool = false;
     } else if (reward == 2) {
       setActive(videoerror, true);
@@ -228,11 +230,14 @@ void GameController::SkipVideo() {
 
 // Both outcomes pay for the mission's kills and show the result with the new totals. The two
 // texts differ only in the spaces before two of the line breaks.
+// A carried kill count comes from the store, so it may be as large as an int holds: the sums are
+// wide and the balances saturate.
 void GameController::payKills(int k, const engine::Ref<engine::UIText>& text, const char* gap) {
-  progress::Write(progress::Coins, progress::Read(progress::Coins) + 50 * k);
-  progress::Write(progress::TotalKills, progress::Read(progress::TotalKills) + k);
+  const int coins = progress::Read(progress::Coins);
+  const long long paid = static_cast<long long>(progress::Add(progress::Coins, 50LL * k)) - coins;
+  progress::Add(progress::TotalKills, k);
   if (text)
-    text->text = "Enemies Killed : " + std::to_string(k) + gap + "\nTotal Coins : " + std::to_string(50 * k) +
+    text->text = "Enemies Killed : " + std::to_string(k) + gap + "\nTotal Coins : " + std::to_string(paid) +
                  " \nTotal Enemies Killed : " + std::to_string(progress::Read(progress::TotalKills)) + gap +
                  "\nTotal Coins : " + std::to_string(progress::Read(progress::Coins));
 }
@@ -243,7 +248,7 @@ void GameController::Fail() {
   setActive(Gameovercamera, true);
   setActive(entry(Panels, 5), false);
   setActive(entry(Panels, 3), true);
-  payKills(Enemieskilled, entry(GameOverText, 1), " ");
+  progress::Together([&] { payKills(Enemieskilled, entry(GameOverText, 1), " "); });
 }
 
 void GameController::Complete() {
@@ -254,8 +259,11 @@ void GameController::Complete() {
   setActive(entry(Panels, 7), false);
   setActive(entry(Panels, 4), true);
   // The level played, plus one: a stored level out of range was played as a valid one.
-  progress::Write(progress::Level, levelselected + 1);
-  payKills(Enemieskilled, entry(GameOverText, 0), "");
+  // The next level and the pay for this one are saved together: a crash keeps both or neither.
+  progress::Together([&] {
+    progress::Write(progress::Level, progress::SaturatingAdd(levelselected, 1));
+    payKills(Enemieskilled, entry(GameOverText, 0), "");
+  });
 }
 
 void GameController::Restart() {

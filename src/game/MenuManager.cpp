@@ -128,14 +128,14 @@ void MenuManager::Update() {
   if (!Video) return;
   const int reward = progress::Read(progress::Reward);
   if (reward == 1) {
-    if (Rewrd == 1) {
-      progress::Write(progress::Level, StoredLevel() + 1);
-      writeLevelLabels();
-    } else if (Rewrd == 0) {
-      progress::Write(progress::Coins, progress::Read(progress::Coins) + 500);
-      setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
-    }
-    progress::Write(progress::Reward, 0);
+    // The reward and the taking of it are one save: a crash neither loses it nor pays it twice.
+    progress::Together([&] {
+      if (Rewrd == 1) progress::Write(progress::Level, StoredLevel() + 1);
+      else if (Rewrd == 0) progress::Add(progress::Coins, 500);
+      progress::Write(progress::Reward, 0);
+    });
+    if (Rewrd == 1) writeLevelLabels();
+    else if (Rewrd == 0) setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
     Video = false;
   } else if (reward == 2) {
     progress::Write(progress::Reward, 0);
@@ -293,8 +293,10 @@ void MenuManager::Buyweapon() {
   const int price = Gunprice.at(static_cast<size_t>(Gunindex));
   const int coins = progress::Read(progress::Coins);
   if (coins < price) return;
-  progress::Write(progress::Coins, coins - price);
-  progress::WriteOwned(Gunindex, 1);
+  progress::Together([&] {
+    progress::Write(progress::Coins, coins - price);
+    progress::WriteOwned(Gunindex, 1);
+  });
   setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
   Gunstatus();
 }

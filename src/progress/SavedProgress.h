@@ -4,6 +4,8 @@
 // 32-bit integers. Behaviours read and write through these helpers at the moment they need a value
 // and keep no copy across scenes, so a write in one scene is what the next scene reads.
 #include <array>
+#include <climits>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,22 @@ inline engine::PrefsStore& Store() { return engine::World::require().prefs(); }
 
 inline int Read(const Key& k) { return Store().getInt(k.name, k.defaultValue); }
 inline void Write(const Key& k, int value) { Store().setInt(k.name, value); }
+
+/// `value` raised by `amount`: a gain never wraps past INT_MAX and never lowers the value.
+constexpr int SaturatingAdd(int value, long long amount) {
+  if (amount <= 0) return value;
+  const long long sum = static_cast<long long>(value) + (amount > INT_MAX ? INT_MAX : amount);
+  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+/// Adds a gain to a stored balance or count; returns the new value.
+inline int Add(const Key& k, long long amount) {
+  const int v = SaturatingAdd(Read(k), amount);
+  Write(k, v);
+  return v;
+}
+
+/// Writes that belong together (a payment and what it pays for) reach the store as one.
+inline void Together(const std::function<void()>& writes) { Store().transaction(writes); }
 
 inline int ReadOwned(int aircraft) { return Store().getInt(OwnedKey(aircraft), kOwnedDefault); }
 inline void WriteOwned(int aircraft, int value) { Store().setInt(OwnedKey(aircraft), value); }

@@ -20,14 +20,15 @@ TEST(AdManager, InitialisesThenRewardedVideoWatchedToTheEndPaysOnce) {
   lab.press("ShowRewardedVideo");
   lab.seconds(0.1);
   EXPECT_EQ(lab.net->page(), engine::ads::PageKind::RewardedVideo);
-  EXPECT_EQ(lab.notice(), "Congratulation you got your reward");  // "reward" = 1 on show
+  EXPECT_EQ(lab.notice(), "Sdk Initialized") << "a video that has only started has earned nothing";
   EXPECT_EQ(lab.reward(), 0);
   EXPECT_EQ(lab.text("AdCountdown"), "Reward in 5 s");
   lab.seconds(5);
   auto j = lab.ads();
   EXPECT_EQ(j["shows"]["rewarded_video"], 1);
   EXPECT_EQ(j["rewards"]["rewarded_video"], 1);
-  EXPECT_EQ(lab.reward(), 0);  // the notice took the second 1 too
+  EXPECT_EQ(lab.notice(), "Congratulation you got your reward");
+  EXPECT_EQ(lab.reward(), 0);  // the notice took it
   EXPECT_EQ(lab.text("AdReward"), "You earned 1 Reward");
   lab.press("CloseAd");
   lab.seconds(0.1);
@@ -60,6 +61,8 @@ TEST(AdManager, ClosingAVideoEarlyWarnsAndForfeitsTheReward) {
   EXPECT_EQ(lab.net->page(), engine::ads::PageKind::None);
   EXPECT_EQ(j["rewards"]["rewarded_video"], 0);
   EXPECT_EQ(j["closes"]["rewarded_video"], 1);
+  EXPECT_EQ(lab.reward(), 0);
+  EXPECT_NE(lab.notice(), "Congratulation you got your reward") << "a forfeited video pays nothing";
 }
 
 TEST(AdManager, PlayFailureWritesTwoAndTheNoticeSaysSo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,91 @@ TEST_F(PrefsStoreTest, AcknowledgedWritesSurviveSigkill) {
     EXPECT_TRUE(stored == static_cast<size_t>(last) + 1 || stored == static_cast<size_t>(last) + 2) << stored;
   }
   EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(PrefsStoreTest, TransactionKeepsAllOfItsWritesOrNone) {
+  {
+    PrefsStore store(dir_.string(), sink());
+    store.setInt("Coins", 100);
+    // Thrown out of a nested group: nothing of the whole transaction is kept.
+    EXPECT_THROW(store.transaction([&] {
+      store.setInt("Coins", 150);
+      store.transaction([&] { store.setInt("Level", 1); });
+      EXPECT_EQ(store.getInt("Coins", 0), 150) << "reads inside see the writes so far";
+      throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.getInt("Coins", 0), 100);
+    EXPECT_FALSE(store.hasKey("Level"));
+    store.transaction([&] {
+      store.setInt("Coins", 200);
+      store.deleteKey("Coins");
+      store.setInt("Level", 2);
+    });
+  }
+  {
+    PrefsStore store(dir_.string(), sink());
+    EXPECT_FALSE(store.hasKey("Coins"));
+    EXPECT_EQ(store.getInt("Level", 0), 2);
+  }
+
+  // Killed between two writes of one transaction: the file holds neither.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    PrefsStore store(dir_.string(), [](const std::string&) {});
+    store.transaction([&] {
+      store.setInt("Level", 3);
+      store.setInt("Coins", 50);
+      const char done = 1;
+      if (write(fds[1], &done, 1) != 1) _exit(3);
+      pause();  // killed here, before the commit
+      store.setInt("TotalKills", 1);
+    });
+    _exit(0);
+  }
+  close(fds[1]);
+  char done = 0;
+  ASSERT_EQ(read(fds[0], &done, 1), 1);
+  close(fds[0]);
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  PrefsStore store(dir_.string(), sink());
+  EXPECT_EQ(store.getInt("Level", 0), 2);
+  EXPECT_FALSE(store.hasKey("Coins"));
+  EXPECT_FALSE(store.hasKey("TotalKills"));
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(PrefsStoreTest, TransactionTheFileRefusesCarriesOnInMemoryWithAllItsWrites) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<std::string> seen;
+    PrefsStore store(dir_.string(), [&](const std::string& line) { seen.push_back(line); });
+    store.setInt("Coins", 100);
+    // The disk is full from here on: the commit's journal cannot grow.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(fs::file_size(dir_ / "prefs.sqlite3-wal")),
+                       static_cast<rlim_t>(fs::file_size(dir_ / "prefs.sqlite3-wal"))};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    store.transaction([&] {
+      store.setInt("Coins", 150);
+      store.setInt("Level", 1);
+    });
+    const bool inMemory = !store.persistent() && seen.size() == 1 && store.getInt("Coins", 0) == 150 &&
+                          store.getInt("Level", 0) == 1;
+    _exit(inMemory ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session lost the transaction's writes";
+  PrefsStore store(dir_.string(), sink());
+  EXPECT_EQ(store.getInt("Coins", 0), 100);
+  EXPECT_FALSE(store.hasKey("Level"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // save-life offer, pause, outcomes and the hand-offs to the next scene.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "flight/FlightSystem.h"
 #include "game/GameScenes.h"
 #include "weapons/DamagePack.h"
@@ -189,6 +191,36 @@ TEST(LevelFlow, FailedVideoShowsTheNoticeAndSkipFailsWithTheKillsPaid) {
   s.frames(1);
   EXPECT_EQ(s.controller().Enemieskilled, 0);
   EXPECT_TRUE(s.shown(s.controller(), 6)) << "a restart goes through the loading wait";
+}
+
+// Kills carried into the level (a rewarded continue) come from the store and may be as large as an
+// int holds; the balances then stop at the top of the range, never wrapping below where they were.
+TEST(LevelFlow, PaymentsSaturateAtTheTopOfTheRange) {
+  struct Case {
+    int coins, totalKills, carried, coinsAfter, totalKillsAfter;
+  } cases[] = {
+      {100, 10, 2, 200, 12},
+      {INT_MAX, 5, 1, INT_MAX, 6},
+      {INT_MAX - 10, INT_MAX, 1, INT_MAX, INT_MAX},
+      {7, 3, INT_MAX, INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("coins " + std::to_string(c.coins) + ", kills " + std::to_string(c.totalKills) + ", carried " +
+                 std::to_string(c.carried));
+    GameScenes s;
+    s.setPref("Coins", c.coins);
+    s.setPref("TotalKills", c.totalKills);
+    s.setPref("Enemykilled", c.carried);
+    GameController& gc = s.level();  // a carried count starts play at once, past the target
+    s.seconds(3.1);
+    ASSERT_TRUE(s.shown(gc, 4));
+    EXPECT_EQ(s.pref("Coins"), c.coinsAfter);
+    EXPECT_EQ(s.pref("TotalKills"), c.totalKillsAfter);
+    EXPECT_EQ(s.pref("Level"), 1);
+    EXPECT_NE(gc.GameOverText[0]->text.find("Total Coins : " + std::to_string(c.coinsAfter - c.coins) + " "),
+              std::string::npos)
+        << gc.GameOverText[0]->text;
+  }
 }
 
 TEST(LevelFlow, PauseButtonAndBackKeyPauseAndResumeRestoresPlay) {

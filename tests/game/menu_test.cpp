@@ -179,29 +179,42 @@ TEST(Menu, SoundAndMusicToggleTheirObjectsAndTheImage) {
   EXPECT_FALSE(s.menuManager().Musicobj->activeSelf()) << "the setting holds at the next menu start";
 }
 
-// With the run's house-ad network: the video reports itself shown (reward 1) as it starts and again
-// when watched to the end; the menu pays once per wait and leaves the later 1 in the store.
+// With the run's house-ad network: a video watched to the end pays once, one closed early pays
+// nothing, and no offer pays from what an earlier video left behind.
 TEST(Menu, RewardedOffersPayOnceThroughTheAdNetwork) {
   GameScenes s;
   s.setPref("privacypolicy", 1);
   s.setPref("Coins", 20);
+  s.setPref("reward", 1);  // left by a video of an earlier run that nobody waited for
   MenuManager& m = s.menu();
   s.seconds(6);  // the SDK has started and loaded its first video
   ASSERT_TRUE(s.press("VIDEO: +500 COINS"));
   EXPECT_TRUE(m.Video);
   EXPECT_EQ(m.Rewrd, 0);
   s.seconds(0.5);
+  EXPECT_EQ(s.pref("Coins"), 20) << "paid before the video was watched";
+  EXPECT_TRUE(m.Video);
+  s.seconds(20);  // watched to the end
   EXPECT_EQ(s.pref("Coins"), 520);
   EXPECT_EQ(m.Coinstext->text, "520");
   EXPECT_FALSE(m.Video);
-  s.seconds(20);  // watched to the end: rewarded again, with nobody waiting
-  EXPECT_EQ(s.pref("Coins"), 520);
-  EXPECT_EQ(s.pref("reward"), 1) << "a value nobody waits for stays in the store";
+  EXPECT_EQ(s.pref("reward"), 0);
   ASSERT_TRUE(s.press("CloseAd"));
-  s.seconds(2);
+  s.seconds(25);  // the next video has loaded
 
-  // The next wait takes the value left in the store at once.
+  // Closed early and forfeited: no level, and nothing is left to pay a later offer.
   ASSERT_TRUE(s.press("VIDEO: FREE LEVEL"));
+  s.seconds(1);
+  ASSERT_TRUE(s.press("CloseAd"));
+  s.frames(1);  // the warning shows at the next frame
+  ASSERT_TRUE(s.press("ForfeitReward"));
+  s.seconds(25);
+  EXPECT_EQ(s.pref("Level"), 0);
+  EXPECT_EQ(label(m, 0), "1");
+  EXPECT_EQ(s.pref("reward"), 0);
+
+  ASSERT_TRUE(s.press("VIDEO: FREE LEVEL"));
+  s.seconds(20);
   EXPECT_EQ(s.pref("Level"), 1);
   EXPECT_EQ(label(m, 0), "2");
   EXPECT_EQ(label(m, 1), "3");

@@ -246,6 +246,9 @@ void PrefsStore::fallBackToMemory(const std::string& why) {
   // Keep what the file still holds (a read-only file, a write that failed mid-session), so the
   // rest of the session reads what the player had. A copy that fails leaves the memory store empty.
   if (rc == SQLITE_OK && db_) {
+    // A backup cannot read through an open write transaction: drop it (the file keeps what it had
+    // before) and apply its writes to the copy afterwards.
+    if (!sqlite3_get_autocommit(db_.get())) exec("ROLLBACK");
     if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db_.get(), "main")) {
       sqlite3_backup_step(backup, -1);
       sqlite3_backup_finish(backup);
@@ -258,11 +261,16 @@ void PrefsStore::fallBackToMemory(const std::string& why) {
     // Without even a memory store every read gives its default and writes do nothing.
     if (createSchema().status != OpenStatus::Ok) closeDb();
   }
+  // An open transaction carries on in memory with the writes it had made.
+  if (db_ && transactionDepth_ > 0) {
+    exec("BEGIN");
+    for (const PendingWrite& w : pending_) runPending(w);
+  }
   warn(why + "; settings will not be saved");
 }
 
 template <class Bind>
-void PrefsStore::write(Stmt PrefsStore::*stmt, std::string_view what, Bind&& bind) {
+void PrefsStore::write(Stmt PrefsStore::*stmt, std::string_view what, PendingWrite op, Bind&& bind) {
   // At most twice: once on the file and, after it failed, once on the memory copy.
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3_stmt* s = (this->*stmt).get();
@@ -271,7 +279,10 @@ void PrefsStore::write(Stmt PrefsStore::*stmt, std::string_view what, Bind&& bin
     {
       ResetOnExit guard{s};
       bind(s);
-      if (sqlite3_step(s) == SQLITE_DONE) return;
+      if (sqlite3_step(s) == SQLITE_DONE) {
+        if (transactionDepth_ > 0) pending_.push_back(std::move(op));
+        return;
+      }
       error = sqlite3_errmsg(db_.get());
     }
     const std::string why = std::string(what) + " failed (" + error + ")";
@@ -284,18 +295,74 @@ void PrefsStore::write(Stmt PrefsStore::*stmt, std::string_view what, Bind&& bin
 }
 
 void PrefsStore::setInt(std::string_view key, int value) {
-  write(&PrefsStore::set_, "saving '" + printable(key) + "'", [&](sqlite3_stmt* s) {
-    bindKey(s, key);
-    sqlite3_bind_int(s, 2, value);
-  });
+  write(&PrefsStore::set_, "saving '" + printable(key) + "'", {PendingWrite::Set, std::string(key), value},
+        [&](sqlite3_stmt* s) {
+          bindKey(s, key);
+          sqlite3_bind_int(s, 2, value);
+        });
 }
 
 void PrefsStore::deleteKey(std::string_view key) {
-  write(&PrefsStore::delete_, "deleting '" + printable(key) + "'", [&](sqlite3_stmt* s) { bindKey(s, key); });
+  write(&PrefsStore::delete_, "deleting '" + printable(key) + "'", {PendingWrite::Delete, std::string(key)},
+        [&](sqlite3_stmt* s) { bindKey(s, key); });
 }
 
 void PrefsStore::deleteAll() {
-  write(&PrefsStore::deleteAll_, "deleting all settings", [](sqlite3_stmt*) {});
+  write(&PrefsStore::deleteAll_, "deleting all settings", {PendingWrite::DeleteAll, {}}, [](sqlite3_stmt*) {});
+}
+
+void PrefsStore::runPending(const PendingWrite& w) {
+  sqlite3_stmt* s = (w.kind == PendingWrite::Set ? set_ : w.kind == PendingWrite::Delete ? delete_ : deleteAll_).get();
+  if (!s) return;
+  ResetOnExit guard{s};
+  if (w.kind != PendingWrite::DeleteAll) bindKey(s, w.key);
+  if (w.kind == PendingWrite::Set) sqlite3_bind_int(s, 2, w.value);
+  sqlite3_step(s);
+}
+
+bool PrefsStore::exec(const char* sql) {
+  return db_ && sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void PrefsStore::transaction(const std::function<void()>& changes) {
+  if (transactionDepth_ > 0) {
+    changes();  // joins the enclosing one, which commits or drops all of it
+    return;
+  }
+  // IMMEDIATE takes the write lock now (waiting out `corvane prefs` as a single write would), so
+  // the commit cannot fail for a writer that came in between.
+  if (db_ && !exec("BEGIN IMMEDIATE")) {
+    const std::string why = "[" + printable(path_, 256) + "] starting a save failed (" + sqlite3_errmsg(db_.get()) + ")";
+    if (persistent_) fallBackToMemory(why);
+    else warn(why);
+    exec("BEGIN");
+  }
+  transactionDepth_ = 1;
+  pending_.clear();
+  struct End {
+    PrefsStore& store;
+    ~End() {
+      store.transactionDepth_ = 0;
+      store.pending_.clear();
+    }
+  } end{*this};
+  try {
+    changes();
+  } catch (...) {
+    if (db_ && !sqlite3_get_autocommit(db_.get())) exec("ROLLBACK");
+    throw;
+  }
+  if (!db_ || sqlite3_get_autocommit(db_.get())) return;
+  if (exec("COMMIT")) return;
+  const std::string why = "saving the changes failed (" + std::string(sqlite3_errmsg(db_.get())) + ")";
+  if (!persistent_) {
+    warn(why);
+    exec("ROLLBACK");
+    return;
+  }
+  // The file keeps what it had before; the session goes on in memory with all of the changes.
+  fallBackToMemory("[" + printable(path_, 256) + "] " + why);
+  exec("COMMIT");
 }
 
 bool PrefsStore::lookup(std::string_view key, int& value) const {

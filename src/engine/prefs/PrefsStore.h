@@ -1,6 +1,7 @@
 #pragma once
 // The saved-settings store: 32-bit integers by string key in one SQLite table,
-// <data dir>/prefs.sqlite3. Every write is committed and synced to disk before it returns.
+// <data dir>/prefs.sqlite3. Every write is committed and synced to disk before it returns; a group of
+// writes that belong together is committed as one (transaction()).
 #include <functional>
 #include <memory>
 #include <set>
@@ -41,6 +42,11 @@ class PrefsStore {
   /// Every key with a readable value, sorted by key (byte order).
   std::vector<std::pair<std::string, int>> list() const;
 
+  /// Runs `changes`, whose writes reach the file as one commit: a crash or power cut keeps all of
+  /// them or none. Reads inside see the writes made so far. A call inside another joins it. If
+  /// `changes` throws, none of its writes (nor the enclosing transaction's) are kept.
+  void transaction(const std::function<void()>& changes);
+
   /// False when writes only live in memory (the file could not be opened or written).
   bool persistent() const { return persistent_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -70,13 +76,21 @@ class PrefsStore {
   /// Replaces the file connection with an in-memory copy of whatever it still holds.
   void fallBackToMemory(const std::string& why);
   void closeDb();
+  /// A write of the open transaction, kept so a fall-back to memory can apply it again there.
+  struct PendingWrite {
+    enum Kind { Set, Delete, DeleteAll } kind;
+    std::string key;
+    int value = 0;
+  };
   /// Runs one write statement. If the file refuses it, the session carries on in memory (with a
   /// warning) and the write is applied there.
   template <class Bind>
-  void write(Stmt PrefsStore::*stmt, std::string_view what, Bind&& bind);
+  void write(Stmt PrefsStore::*stmt, std::string_view what, PendingWrite op, Bind&& bind);
   /// Looks a key up; nothing when absent or unreadable.
   bool lookup(std::string_view key, int& value) const;
   void warn(const std::string& message) const;
+  void runPending(const PendingWrite& w);
+  bool exec(const char* sql);
 
   std::string dataDir_;
   std::string path_;
@@ -86,6 +100,8 @@ class PrefsStore {
   Stmt get_, set_, delete_, deleteAll_, list_;
   mutable std::string lastWarning_;
   mutable std::set<std::string> warned_;  // each distinct line is reported once
+  int transactionDepth_ = 0;
+  std::vector<PendingWrite> pending_;  // this transaction's writes so far
 };
 
 }  // namespace engine
