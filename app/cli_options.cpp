@@ -31,16 +31,29 @@ int parseRasterThreads(const std::string& v) {
   return std::stoi(v);
 }
 
-void parseScreen(const std::string& v, int& w, int& h) {
-  auto x = v.find('x');
+void parseScreen(const std::string& v, int& w, int& h, float& density) {
+  const std::string expected = "--screen expects WIDTHxHEIGHT in device pixels, optionally @DENSITY (device pixels a point, 0.5 to 8), got '" + v + "'";
+  std::string size = v;
+  density = 0;
+  if (auto at = v.find('@'); at != std::string::npos) {
+    size = v.substr(0, at);
+    const std::string d = v.substr(at + 1);
+    char* end = nullptr;
+    errno = 0;
+    double x = std::strtod(d.c_str(), &end);
+    if (d.empty() || *end != '\0' || errno != 0 || !std::isfinite(x) || x < 0.5 || x > 8)
+      throw std::invalid_argument(expected);
+    density = static_cast<float>(x);
+  }
+  auto x = size.find('x');
   auto num = [&](const std::string& s) {
     if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos)
-      throw std::invalid_argument("--screen expects WIDTHxHEIGHT in pixels, got '" + v + "'");
+      throw std::invalid_argument(expected);
     return std::stoi(s);
   };
-  if (x == std::string::npos) throw std::invalid_argument("--screen expects WIDTHxHEIGHT in pixels, got '" + v + "'");
-  w = num(v.substr(0, x));
-  h = num(v.substr(x + 1));
+  if (x == std::string::npos) throw std::invalid_argument(expected);
+  w = num(size.substr(0, x));
+  h = num(size.substr(x + 1));
   if (w < 16 || h < 16) throw std::invalid_argument("--screen is too small: '" + v + "'");
 }
 
@@ -62,7 +75,10 @@ options:
   --trace NAMES           comma-separated object names traced at every physics tick
   --trace-out FILE        where the trace goes (default: standard output)
   --report FILE|-         JSON summary at exit ('-' = standard output)
-  --screen WxH            screen size in pixels (default 1280x720)
+  --screen WxH[@D]        the screen in device pixels and its density D in device pixels a
+                          point (2532x1170@3 is a phone held sideways). Default 1280x720; without
+                          @D the display's density (a window), or 1. Behaviours see one logical
+                          screen: 1280x720 scaled to fit, the longer side growing with the shape
   --screenshot FILE       window mode: save a PNG of the frame at --at S (game time)
   --at S                  when to take the screenshot
   --fullscreen            window mode: fill the display
@@ -119,7 +135,7 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     } else if (a == "--trace-out") o.traceOut = value();
     else if (a == "--report") o.reportFile = value();
     else if (a == "--raster-threads") o.rasterThreads = parseRasterThreads(value());
-    else if (a == "--screen") parseScreen(value(), o.screenWidth, o.screenHeight);
+    else if (a == "--screen") parseScreen(value(), o.screenWidth, o.screenHeight, o.screenDensity);
     else if (a == "--screenshot") o.screenshotFile = value();
     else if (a == "--at") o.screenshotAt = parseSeconds(a, value());
     else if (a == "--assets") o.assetDir = value();

@@ -28,6 +28,7 @@ struct CliOptions {
   int rasterThreads = 0;  ///< 0: picked for paced play; -1: the GL driver's own count ("all")
   int screenWidth = 1280;
   int screenHeight = 720;
+  float screenDensity = 0;  ///< device pixels a point; 0: the display's, or 1 headless
 };
 
 /// Parses argv[1..]; throws std::invalid_argument with one line for the user on bad input.

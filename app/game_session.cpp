@@ -56,8 +56,7 @@ int RunGameSession(const CliOptions& o) noexcept {
   auto wallStart = clock::now();
 
   engine::World world;
-  world.screen.width = o.screenWidth;
-  world.screen.height = o.screenHeight;
+  world.screen.setDevice(o.screenWidth, o.screenHeight, o.screenDensity > 0 ? o.screenDensity : 1.0f);
   world.log.setEcho(o.verbose);
   if (o.seed) world.random.seed_(*o.seed);
   if (!o.assetDir.empty()) world.scenes().setAssetDir(o.assetDir);
@@ -179,6 +178,7 @@ int RunGameSession(const CliOptions& o) noexcept {
     engine::window::WindowConfig cfg;
     cfg.width = o.screenWidth;
     cfg.height = o.screenHeight;
+    cfg.density = o.screenDensity;
     cfg.fullscreen = o.fullscreen;
     cfg.unpaced = o.unpaced;
     cfg.rasterThreads = o.rasterThreads;

@@ -12,7 +12,7 @@
 
 static void BM_HudPassWithEnemies(benchmark::State& state) {
   engine::World world;
-  world.screen = {1920, 1080};
+  world.screen.setDevice(1920, 1080);
   world.scenes().loadFromText(R"({"objects":[
     {"name":"Cam","tag":"MainCamera","transform":{"position":[0,0,-12]},"components":[{"type":"Camera"}]},
     {"name":"Player","tag":"Player","prefab":"PlayerJet"}]})");

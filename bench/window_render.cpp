@@ -108,7 +108,7 @@ void BM_GuiHudPass(benchmark::State& state) {
     return;
   }
   engine::World world;
-  world.screen = {kW, kH};
+  world.screen.setDevice(kW, kH);
   GuiPainter painter(g->gui, g->textures);
   for (auto _ : state) {
     engine::GuiRecorder& r = world.gui();
@@ -134,7 +134,7 @@ void BM_BuildDrawListFromScene(benchmark::State& state) {
     return;
   }
   engine::World world;
-  world.screen = {kW, kH};
+  world.screen.setDevice(kW, kH);
   std::string json = R"({"objects":[{"name":"Cam","tag":"MainCamera","components":[{"type":"Camera"}]})";
   for (int i = 0; i < 200; ++i)
     json += R"(,{"name":"O)" + std::to_string(i) + R"(","transform":{"position":[)" + std::to_string(i % 20 * 10) +

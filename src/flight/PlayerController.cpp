@@ -31,10 +31,11 @@ void PlayerController::Start() {
   // Built once from the screen size of this moment; integer half of the width.
   const int w = engine::Screen::width(), h = engine::Screen::height();
   const float half = static_cast<float>(w / 2), fh = static_cast<float>(h);
-  controllerTouch.emplace(engine::Rect{0, 0, half, fh - 100});
-  fireTouch.emplace(engine::Rect{half, 0, half, fh});
-  switchTouch.emplace(engine::Rect{0, fh - 100, half, 100});
-  sliceTouch.emplace(engine::Rect{0, 0, half, 50});
+  const std::string& owner = gameObject().name;
+  controllerTouch.emplace(engine::Rect{0, 0, half, fh - 100}, "steer", owner);
+  fireTouch.emplace(engine::Rect{half, 0, half, fh}, "fire", owner);
+  switchTouch.emplace(engine::Rect{0, fh - 100, half, 100}, "switch", owner);
+  sliceTouch.emplace(engine::Rect{0, 0, half, 50}, "throttle", owner);
 }
 
 void PlayerController::Update() {

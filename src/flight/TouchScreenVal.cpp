@@ -1,12 +1,20 @@
 #include "flight/TouchScreenVal.h"
 
+#include <utility>
+
 #include "engine/app/Application.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
 namespace CorvaneKit {
 
-TouchScreenVal::TouchScreenVal(engine::Rect position)
-    : AreaTouch(position), slideVal{position.x, position.y} {}
+TouchScreenVal::TouchScreenVal(engine::Rect position, std::string name, std::string owner)
+    : AreaTouch(position), slideVal{position.x, position.y}, name_(std::move(name)), owner_(std::move(owner)) {}
+
+void TouchScreenVal::noteShown() const {
+  if (engine::World* w = engine::World::current()) w->gui().noteZone(this, AreaTouch, name_, owner_);
+}
 
 bool TouchScreenVal::contains(engine::Vector2 p) const {
   // All four edges inclusive.
@@ -22,6 +30,7 @@ void TouchScreenVal::updateSlide(engine::Vector2 p) {
 }
 
 bool TouchScreenVal::OnTouchPress() {
+  noteShown();
   bool result = false;
   const int count = engine::Input::touchCount();
   for (int i = 0; i < count; ++i) {
@@ -34,6 +43,7 @@ bool TouchScreenVal::OnTouchPress() {
 }
 
 engine::Vector2 TouchScreenVal::OnDragDirection(bool fixdrag) {
+  noteShown();
   engine::Vector2 result{0, 0};
   const int count = engine::Input::touchCount();
   const float h = static_cast<float>(engine::Screen::height());

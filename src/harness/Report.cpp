@@ -1,11 +1,14 @@
 #include "harness/Report.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/AdsSdk.h"
 #include "engine/app/ReportExtensions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiLayout.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UiWidgets.h"
 
@@ -45,6 +48,25 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
   nlohmann::json ui = nlohmann::json::object();
   for (auto& [name, text] : ui::activeTexts(world)) ui[name] = text;
   r["ui"] = ui;
+  const ScreenState& screen = world.screen;
+  r["screen"] = {{"w", screen.deviceWidth},
+                 {"h", screen.deviceHeight},
+                 {"density", screen.density},
+                 {"logical", {{"w", screen.width}, {"h", screen.height}, {"scale", screen.scale}}},
+                 {"safe", {screen.safe.left, screen.safe.top, screen.safe.right, screen.safe.bottom}}};
+  nlohmann::json gui = nlohmann::json::array();
+  for (const gui::Element& e : gui::layout(world)) {
+    // Two decimals: enough for a layout check, short enough to read.
+    auto px = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+    nlohmann::json j = {{"kind", e.kind},
+                        {"rect", {px(e.rect.x), px(e.rect.y), px(e.rect.width), px(e.rect.height)}},
+                        {"owner", e.owner},
+                        {"tap", e.tap}};
+    if (!e.text.empty()) j["text"] = e.text;
+    if (e.fontPx > 0) j["font_px"] = px(e.fontPx);
+    gui.push_back(std::move(j));
+  }
+  r["gui"] = std::move(gui);
   nlohmann::json ads = nlohmann::json::object();
   world.ads().report(ads);
   r["ads"] = ads;

@@ -117,7 +117,7 @@ TEST(AdManager, FullScreenAdsKeepTouchesAndButtonsFromTheGame) {
   int before = lab.tw.logCount("requesting banner with AdUnit: " + adtest::kBanner);
   // A tap where the game's "Request banner" button lies reaches the page, not the button.
   auto* b = lab.tw.find("FacadePanel/RequestBanner")->GetComponent<engine::UIButton>();
-  engine::Rect r = b->screenRect(1280, 720);
+  engine::Rect r = b->screenRect(engine::ScreenState{});
   lab.tw.world.input().tap({r.x + r.width / 2, 720 - (r.y + r.height / 2)});
   lab.tw.world.input().fingerDown(3, {640, 360});
   lab.tw.world.input().keyPress("Space");

@@ -145,7 +145,7 @@ TEST(HouseAdNetwork, BannerSlotsTakeTheirPlacementAndSizeWithinTheScreen) {
   ASSERT_EQ(n.net->visibleBanners().size(), 1u);
   GameObject* back = n.tw.world.Find("AdNetwork/AdCard/AdCardBack");
   ASSERT_NE(back, nullptr);
-  Rect r = back->GetComponent<UIImage>()->screenRect(1280, 720);
+  Rect r = back->GetComponent<UIImage>()->screenRect(engine::ScreenState{});
   EXPECT_NEAR(r.x, (1280 - 336) / 2, 0.5);
   EXPECT_NEAR(r.y, 0, 0.5);
   EXPECT_NEAR(r.width, 336, 0.5);

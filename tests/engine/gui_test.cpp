@@ -53,12 +53,13 @@ TEST(GuiPass, RecordsCommandsAndHitsButtonsWithTaps) {
 }
 
 TEST(RetainedUi, ButtonClicksCallTheBoundOperationScaledFromTheReferenceCanvas) {
-  testing_support::TestWorld t(960, 540);
+  testing_support::TestWorld t;
+  t.world.screen.setDevice(960, 540);  // logical 1280x720 at 0.75 device pixels each
   t.load(R"({"objects":[{"name":"P","components":[{"type":"Panel"}]},
     {"name":"Canvas","children":[{"name":"Go","components":[{"type":"Button","fields":{"rect":[0,0,400,200],"target":"/P","method":"Press"}}]}]}]})");
   t.frames(1);
-  // Reference (100, 100) is screen (50, 50) top-left, touch y 540 - 50.
-  t.world.input().tap({50, 490});
+  // Reference (100, 100) is logical (66.7, 66.7) top-left, touch y 720 - 66.7.
+  t.world.input().tap({66.7f, 653.3f});
   t.frames(1);
   EXPECT_EQ(t.find("P")->GetComponent<Panel>()->presses, 1);
   t.world.input().tap({400, 100});

@@ -12,11 +12,12 @@ using testing_support::TestWorld;
 
 namespace {
 
-// Reference-canvas rectangles on a 1920x1080 screen, so pixels and canvas units agree.
-Vector2 tapPoint(const Rect& r) { return {r.x + r.width / 2, 1080 - (r.y + r.height / 2)}; }
+// The centre of a reference-canvas rectangle as a touch on the 1280x720 logical screen (1.5
+// canvas units a logical pixel).
+Vector2 tapPoint(const Rect& r) { return {(r.x + r.width / 2) / 1.5f, 720 - (r.y + r.height / 2) / 1.5f}; }
 
 TEST(UiTaps, TouchButtonIsReleasedInTheFrameOfTheTapOnly) {
-  TestWorld t(1920, 1080);
+  TestWorld t;
   UIButton* pause = t.world.CreateObject("Pause")->AddComponent<UIButton>();
   pause->rect = {1790, 20, 110, 110};
   pause->touchButton = "Pause";
@@ -29,7 +30,7 @@ TEST(UiTaps, TouchButtonIsReleasedInTheFrameOfTheTapOnly) {
 }
 
 TEST(UiTaps, BackdropThatTakesTapsShieldsTheButtonsBelow) {
-  TestWorld t(1920, 1080);
+  TestWorld t;
   UIButton* below = t.world.CreateObject("Play")->AddComponent<UIButton>();
   below->rect = {760, 400, 400, 120};
   GameObject* modal = t.world.CreateObject("Modal");

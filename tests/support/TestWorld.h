@@ -14,8 +14,7 @@ class TestWorld {
   static constexpr double kFrame = 1.0 / 60.0;
 
   TestWorld(int width = 1280, int height = 720) {
-    world.screen.width = width;
-    world.screen.height = height;
+    world.screen.setLogical(width, height);
     world.log.setSink([this](std::string_view l) { lines.emplace_back(l); });
   }
   // The world outlives `lines` (members go in reverse order) and may still log while it tears

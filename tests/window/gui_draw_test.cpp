@@ -80,7 +80,7 @@ class GuiPixels : public ::testing::Test {
     red.rgba.assign(64, 0);
     for (size_t i = 0; i < 64; i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
     textures_.Put("test_red", red);
-    t_.world.screen = {kW, kH};
+    t_.world.screen.setDevice(kW, kH);
   }
   void TearDown() override {
     textures_.Shutdown();
@@ -106,17 +106,18 @@ class GuiPixels : public ::testing::Test {
 TEST_F(GuiPixels, RotationAboutAPivotAndTheGuiColour) {
   engine::GuiRecorder& g = t_.world.gui();
   g.begin(kW, kH, {});
-  // A bar from (100, 80) to (200, 100), turned 90 degrees about its left end's middle: it then
-  // stands vertically below (100, 90).
+  // The pass draws in logical pixels, four to a device pixel here (1280x720 on 320x180). A bar
+  // from device (100, 80) to (200, 100), turned 90 degrees about its left end's middle: it then
+  // stands vertically below (100, 90), so the turn acts on logical pixels as drawn.
   engine::Texture red{"test_red"};
-  g.setMatrix(engine::Matrix4x4::Translate({100, 90, 0}) *
+  g.setMatrix(engine::Matrix4x4::Translate({400, 360, 0}) *
               engine::Matrix4x4::TRS({}, engine::Quaternion::AngleAxis(90, engine::Vector3::forward()),
                                      engine::Vector3::one()) *
-              engine::Matrix4x4::Translate({-100, -90, 0}));
-  g.texture({100, 80, 100, 20}, red, engine::ScaleMode::StretchToFill, nullptr);
+              engine::Matrix4x4::Translate({-400, -360, 0}));
+  g.texture({400, 320, 400, 80}, red, engine::ScaleMode::StretchToFill, nullptr);
   g.setMatrix(engine::Matrix4x4::identity());
   g.setColor({0, 1, 0, 1});  // tints what follows green
-  g.texture({250, 10, 40, 40}, red, engine::ScaleMode::StretchToFill, nullptr);
+  g.texture({1000, 40, 160, 160}, red, engine::ScaleMode::StretchToFill, nullptr);
   std::vector<uint8_t> px = Paint();
   EXPECT_GT(At(px, 150, 90)[0] + At(px, 100, 150)[0], 0) << "something of the bar is on screen";
   bool below = At(px, 95, 150)[0] > 200 || At(px, 105, 150)[0] > 200;
@@ -132,9 +133,9 @@ TEST_F(GuiPixels, LabelsButtonsAndRetainedWidgetsScaleFromTheReferenceCanvas) {
   engine::GuiRecorder& g = t_.world.gui();
   g.begin(kW, kH, {});
   engine::GUIStyle big;
-  big.fontSize = 40;
+  big.fontSize = 160;  // logical pixels: 40 device pixels here
   big.alignment = TextAnchor::MiddleCenter;
-  g.label({0, 0, 160, 60}, "HUD", &big);
+  g.label({0, 0, 640, 240}, "HUD", &big);
   std::vector<uint8_t> px = Paint();
   // Slider: reference y 540..648 is screen 90..108; half filled in blue.
   EXPECT_GT(At(px, 40, 99)[2], 200);

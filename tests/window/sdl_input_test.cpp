@@ -71,7 +71,7 @@ class SdlInputTest : public ::testing::Test {
   }
 
   // A window of 640 x 360 units drawn at 1280 x 720 pixels (a high-DPI screen).
-  ViewMetrics vm{1280, 720, 640, 360};
+  ViewMetrics vm{1280, 720, 640, 360, {}};
   engine::InputState state;
   SdlInput input;
 };

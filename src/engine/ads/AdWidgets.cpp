@@ -94,7 +94,7 @@ void HouseAdNetwork::buildPage(World& w) {
   const Creative& cr = all.empty() ? none : all[static_cast<size_t>(page_.creative) % all.size()];
   const Color closeColor{0.85f, 0.87f, 0.9f, 1};
   if (page_.kind == PageKind::Consent) {
-    image(w, page, "AdBackdrop", {0, 0, kRefW, kRefH}, {0, 0, 0, 0.72f});
+    image(w, page, "AdBackdrop", {0, 0, kRefW, kRefH}, {0, 0, 0, 0.72f})->stretch = true;
     image(w, page, "ConsentDialog", {460, 190, 1000, 700}, {0.10f, 0.12f, 0.17f, 1});
     text(w, page, "ConsentTitle", {500, 220, 920, 80}, "Your privacy", 54, TextAnchor::MiddleCenter);
     text(w, page, "ConsentText", {520, 320, 880, 380},
@@ -106,13 +106,15 @@ void HouseAdNetwork::buildPage(World& w) {
     button(w, page, root, "DeclineConsent", {980, 740, 420, 110}, "Decline", {0.55f, 0.58f, 0.64f, 1});
     return;
   }
-  image(w, page, "AdBackdrop", {0, 0, kRefW, kRefH}, {0.03f, 0.04f, 0.07f, 1});
+  image(w, page, "AdBackdrop", {0, 0, kRefW, kRefH}, {0.03f, 0.04f, 0.07f, 1})->stretch = true;
   image(w, page, "AdCreative", {260, 150, 1400, 760}, Color::white(), cr.texture);
-  text(w, page, "AdBadge", {40, 30, 240, 60}, "Ad", 36, TextAnchor::MiddleLeft, {1, 0.85f, 0.3f, 1});
+  text(w, page, "AdBadge", {40, 30, 240, 60}, "Ad", 36, TextAnchor::MiddleLeft, {1, 0.85f, 0.3f, 1})->anchor = {0, 0};
   text(w, page, "AdHeadline", {260, 930, 1400, 70}, cr.headline, 56, TextAnchor::MiddleCenter);
   text(w, page, "AdBody", {260, 1000, 1400, 50}, cr.body, 32, TextAnchor::MiddleCenter, kDim);
-  text(w, page, "AdCountdown", {1240, 40, 440, 70}, "", 38, TextAnchor::MiddleRight);
-  button(w, page, root, "CloseAd", {1710, 30, 180, 90}, "Close", closeColor);
+  // The corner controls keep to the screen's corners on any shape; Close is thumb-sized (at least
+  // 44 points on the smallest phone: 122 canvas units).
+  text(w, page, "AdCountdown", {1200, 40, 440, 70}, "", 38, TextAnchor::MiddleRight)->anchor = {1, 0};
+  button(w, page, root, "CloseAd", {1660, 20, 240, 130}, "Close", closeColor)->anchor = {1, 0};
   if (page_.kind == PageKind::RewardedVideo) {
     text(w, page, "AdReward", {260, 80, 1400, 60}, "", 40, TextAnchor::MiddleCenter, {1, 0.85f, 0.3f, 1});
     UISlider* bar = make(w, page, "AdProgress")->AddComponent<UISlider>();
@@ -192,6 +194,10 @@ void HouseAdNetwork::refreshBanners(World& w) {
          std::max(12, static_cast<int>(line * 0.42f)), TextAnchor::MiddleLeft);
     text(w, card, "AdCardBadge", {r.x + r.width - 56 * sx, r.y + 2 * sy, 52 * sx, 26 * sy}, "Ad",
          std::max(12, static_cast<int>(22 * sy)), TextAnchor::MiddleRight, {1, 0.85f, 0.3f, 1});
+    // Placed in screen pixels, so the card's widgets map the canvas onto the screen as it is.
+    for (Transform* t : card->transform().children())
+      for (const auto& c : t->gameObject().components())
+        if (auto* wd = dynamic_cast<UIWidget*>(c.get())) wd->stretch = true;
     cards_[adUnit] = Card{lookOf(u, w), card};
   }
 }

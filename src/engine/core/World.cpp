@@ -56,12 +56,12 @@ void World::addService(Service& s) { services_.push_back(&s); }
 
 void World::removeService(Service& s) { std::erase(services_, &s); }
 
-void World::runGuiHooks(const std::function<void()>& beforeEach) {
+void World::runGuiHooks(const std::function<void(Behaviour&)>& beforeEach) {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->isActiveAndEnabled()) {
-      beforeEach();
+      beforeEach(*b);
       guard(*b, "OnGUI", [b] { b->OnGUI(); });
     }
   }

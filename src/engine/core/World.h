@@ -32,6 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ScreenState.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
@@ -48,12 +49,6 @@ namespace ads {
 class AdsSdk;
 }
 
-struct ScreenState {
-  enum class Orientation { Portrait, Landscape };
-  int width = 1280;
-  int height = 720;
-  Orientation orientation() const { return height > width ? Orientation::Portrait : Orientation::Landscape; }
-};
 
 struct AppRequests {
   bool quit = false;
@@ -101,7 +96,7 @@ class World {
   void removeService(Service& s);
   /// The GUI hooks of every started, active behaviour, `beforeEach` before each one (a GUI
   /// service's gui phase runs them).
-  void runGuiHooks(const std::function<void()>& beforeEach);
+  void runGuiHooks(const std::function<void(Behaviour&)>& beforeEach);
 
   /// Per-run state of any type, made on first use (from this World when T takes one) and
   /// destroyed with the World, after its objects, newest first. The core does not know the types:

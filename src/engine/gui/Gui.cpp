@@ -4,7 +4,11 @@
 
 namespace engine {
 
-void GuiRecorder::begin(int, int, std::vector<Vector2> clicksTopLeft) {
+void GuiRecorder::begin(int, int screenHeight, std::vector<Vector2> clicksTopLeft) {
+  // Zones were noted in touch coordinates during the frame; the pass reports them top-left.
+  zones_.swap(pendingZones_);
+  pendingZones_.clear();
+  for (GuiZone& z : zones_) z.rect.y = static_cast<float>(screenHeight) - z.rect.yMax();
   // Last pass's commands become spares, last first, so the next pass takes them back in the same
   // order and a steady GUI refills the same strings: recording allocates nothing once warm.
   for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) spare_.push_back(std::move(*it));
@@ -13,7 +17,8 @@ void GuiRecorder::begin(int, int, std::vector<Vector2> clicksTopLeft) {
   beginHook();
 }
 
-void GuiRecorder::beginHook() {
+void GuiRecorder::beginHook(std::string_view owner) {
+  owner_ = owner;
   color_ = Color::white();
   matrix_ = Matrix4x4::identity();
   usingDefault_ = true;
@@ -40,6 +45,7 @@ GuiCommand& GuiRecorder::add(GuiCommand::Kind k, Rect r) {
   c.color = color_;
   c.matrix = matrix_;
   c.pressed = false;
+  c.owner = owner_;
   return c;
 }
 
@@ -97,6 +103,12 @@ void GuiRecorder::setSkin(const GUISkin& s) {
   skin_ = s;
   usingDefault_ = false;
   add(GuiCommand::Kind::Skin, {}).style = s.label;
+}
+
+void GuiRecorder::noteZone(const void* key, Rect r, std::string_view name, std::string_view owner) {
+  for (const GuiZone& z : pendingZones_)
+    if (z.key == key) return;
+  pendingZones_.push_back({key, r, std::string(name), std::string(owner)});
 }
 
 std::vector<std::string> GuiRecorder::texts() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The immediate-mode GUI pass. Behaviours call GUI::… in their GUI hook; every call is recorded
-// as a command (tests read the list, the window layer draws it). Coordinates are pixels with the
-// origin at the top-left, y down. Button presses come from the frame's taps and clicks.
+// as a command (tests read the list, the window layer draws it). Coordinates are logical pixels
+// (engine/core/ScreenState.h) with the origin at the top-left, y down. Button presses come from the
+// frame's taps and clicks. Each command keeps the name of the object whose hook drew it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,14 @@ struct GuiCommand {
   Color color;      ///< the GUI colour in force
   Matrix4x4 matrix; ///< the drawing matrix in force
   bool pressed = false;  ///< buttons: whether this frame's tap hit it
+  std::string owner;     ///< the name of the object whose GUI hook recorded it
+};
+
+/// A touch zone polled in the frame: not drawn, but a control the layout shows.
+struct GuiZone {
+  const void* key = nullptr;  ///< the zone's identity (one entry per zone a frame)
+  Rect rect;                  ///< logical pixels, top-left origin
+  std::string name, owner;
 };
 
 class GuiRecorder {
@@ -61,7 +70,7 @@ class GuiRecorder {
   /// Before each behaviour's GUI hook: colour, drawing matrix and active skin go back to white,
   /// identity and the default skin, so one hook's rotation or tint never turns another's drawing.
   /// Changes made to the default skin's styles stay (it is one skin shared by every hook).
-  void beginHook();
+  void beginHook(std::string_view owner = {});
   const std::vector<GuiCommand>& commands() const { return commands_; }
   std::vector<GuiCommand>& commands() { return commands_; }
 
@@ -78,6 +87,12 @@ class GuiRecorder {
   void setSkin(const GUISkin& s);
   const GUISkin& defaultSkin() const { return defaultSkin_; }
 
+  /// A touch zone polled this frame (`rect` in touch coordinates: logical pixels, origin
+  /// bottom-left). The next pass reports it; polling it again in the frame changes nothing.
+  void noteZone(const void* key, Rect touchRect, std::string_view name, std::string_view owner);
+  /// The zones polled in the frame of the last pass.
+  const std::vector<GuiZone>& zones() const { return zones_; }
+
   /// All recorded label and button texts, in order (handy in tests).
   std::vector<std::string> texts() const;
 
@@ -88,6 +103,8 @@ class GuiRecorder {
   std::vector<GuiCommand> commands_;
   std::vector<GuiCommand> spare_;  ///< the previous pass's commands, storage for this one
   std::vector<Vector2> clicks_;
+  std::vector<GuiZone> zones_, pendingZones_;
+  std::string owner_;
   Color color_ = Color::white();
   Matrix4x4 matrix_;
   GUISkin skin_;

@@ -9,6 +9,7 @@
 
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -68,7 +69,7 @@ struct GuiPass final : Service {
     for (Vector2 p : w.input().clicks()) clicks.push_back({p.x, static_cast<float>(w.screen.height) - p.y});
     GuiRecorder& rec = w.gui();
     rec.begin(w.screen.width, w.screen.height, std::move(clicks));
-    w.runGuiHooks([&rec] { rec.beginHook(); });
+    w.runGuiHooks([&rec](Behaviour& b) { rec.beginHook(b.gameObject().name); });
   }
 };
 

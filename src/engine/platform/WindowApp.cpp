@@ -42,10 +42,14 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-ViewMetrics Metrics(const GlWindow& w) {
+// The drawable and its logical screen. Without a density given, the display's: drawable pixels a
+// window unit (a high-DPI desktop, a browser's devicePixelRatio), else 1.
+ViewMetrics Metrics(const GlWindow& w, float density) {
   ViewMetrics m;
   w.DrawableSize(&m.drawableW, &m.drawableH);
   w.WindowSize(&m.windowW, &m.windowH);
+  if (density <= 0) density = m.windowW > 0 ? static_cast<float>(m.drawableW) / static_cast<float>(m.windowW) : 1.0f;
+  m.screen.setDevice(m.drawableW, m.drawableH, density, browser::SafeAreaInsets(m.drawableW, m.windowW));
   return m;
 }
 
@@ -182,9 +186,9 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   p.scene.emplace(*p.renderer);
   p.painter.emplace(*p.gui, *p.textures);
 
-  p.vm = Metrics(*p.window);
-  world.screen.width = p.vm.drawableW;
-  world.screen.height = p.vm.drawableH;
+  p.vm = Metrics(*p.window, cfg.density);
+  world.screen = p.vm.screen;
+  p.input->SetView(p.vm);
 
   p.renderStep.p = &p;
   world.addService(p.renderStep);
@@ -204,13 +208,13 @@ bool WindowHost::beginFrame(World& world, double& delta) {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p.vm = Metrics(*p.window);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p.vm = Metrics(*p.window, p.cfg.density);
     p.input->Handle(e, world.input(), p.vm);
   }
   if (quit) return false;
-  p.vm = Metrics(*p.window);
-  world.screen.width = p.vm.drawableW;
-  world.screen.height = p.vm.drawableH;
+  p.vm = Metrics(*p.window, p.cfg.density);
+  world.screen = p.vm.screen;
+  p.input->SetView(p.vm);
 
   double real = std::chrono::duration<double>(p.frameStart - p.last).count();
   p.last = p.frameStart;

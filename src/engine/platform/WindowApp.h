@@ -13,6 +13,8 @@ namespace engine::window {
 struct WindowConfig {
   int width = 1280;
   int height = 720;
+  /// Device pixels a point; 0 takes the display's (drawable over window size).
+  float density = 0;
   bool fullscreen = false;
   bool unpaced = false;
   /// A software GL driver's raster threads: 0 picks for paced play, -1 leaves it to the driver.

@@ -58,6 +58,21 @@ EM_JS(int, ScreenAngle, (), {
   return typeof window.orientation === "number" ? window.orientation : 0;
 });
 
+// The insets the page's CSS reports, in CSS pixels (a probe element padded by env()).
+EM_JS(void, ReadSafeArea, (float* out), {
+  var probe = document.getElementById("corvane-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "corvane-safe-area";
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) " +
+                          "env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+  }
+  var cs = getComputedStyle(probe);
+  var v = [cs.paddingLeft, cs.paddingTop, cs.paddingRight, cs.paddingBottom];
+  for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = parseFloat(v[i]) || 0;
+});
+
 void SetHidden(bool hidden) {
   Page& p = ThePage();
   if (hidden == p.hidden || !p.world) return;
@@ -111,6 +126,13 @@ void Detach() {
 
 std::optional<engine::Vector3> MotionTilt() { return ThePage().tilt; }
 
+engine::SafeInsets SafeAreaInsets(int drawableW, int windowW) {
+  float css[4] = {0, 0, 0, 0};
+  ReadSafeArea(css);
+  const float k = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
+  return {css[0] * k, css[1] * k, css[2] * k, css[3] * k};
+}
+
 void SetReportSource(std::function<std::string()> source) { ThePage().report = std::move(source); }
 
 }  // namespace engine::window::browser
@@ -147,6 +169,7 @@ bool InBrowser() { return false; }
 void Attach(World&) {}
 void Detach() {}
 std::optional<engine::Vector3> MotionTilt() { return std::nullopt; }
+engine::SafeInsets SafeAreaInsets(int, int) { return {}; }
 void SetReportSource(std::function<std::string()>) {}
 
 }  // namespace engine::window::browser

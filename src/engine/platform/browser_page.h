@@ -11,6 +11,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/ScreenState.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ void Detach();
 /// The motion sensor's latest reading in g, pointing the way gravity pulls, turned into the screen's
 /// frame; empty until the device has reported one.
 std::optional<engine::Vector3> MotionTilt();
+
+/// The page's safe area (CSS env(safe-area-inset-*): a notch, rounded corners) in drawable pixels,
+/// for a drawable `drawableW` pixels wide shown `windowW` CSS pixels wide. None outside a browser.
+engine::SafeInsets SafeAreaInsets(int drawableW, int windowW);
 
 /// The page's screen rotation (screen.orientation.angle, degrees clockwise from the device's natural
 /// portrait) in SDL's terms.

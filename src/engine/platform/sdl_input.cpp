@@ -10,8 +10,9 @@ namespace engine::window {
 
 namespace {
 
+// The logical screen: what touch positions are measured in.
 engine::Vector2 Screen(const ViewMetrics& vm) {
-  return {static_cast<float>(vm.drawableW), static_cast<float>(vm.drawableH)};
+  return {static_cast<float>(vm.screen.width), static_cast<float>(vm.screen.height)};
 }
 
 void Map(engine::InputState& in, const engine::DeviceEvent& e, const ViewMetrics& vm) {
@@ -121,18 +122,18 @@ engine::Vector3 SdlInput::ToScreenFrame(engine::Vector3 d, SDL_DisplayOrientatio
 engine::Vector2 SdlInput::FromWindow(float x, float y, const ViewMetrics& vm) {
   float sx = vm.windowW > 0 ? static_cast<float>(vm.drawableW) / static_cast<float>(vm.windowW) : 1.0f;
   float sy = vm.windowH > 0 ? static_cast<float>(vm.drawableH) / static_cast<float>(vm.windowH) : 1.0f;
-  return {x * sx, static_cast<float>(vm.drawableH) - y * sy};
+  return vm.screen.touchFromDevice({x * sx, static_cast<float>(vm.drawableH) - y * sy});
 }
 
 engine::Vector2 SdlInput::FromNormalized(float x, float y, const ViewMetrics& vm) {
-  return {x * static_cast<float>(vm.drawableW), (1.0f - y) * static_cast<float>(vm.drawableH)};
+  return vm.screen.touchFromDevice({x * static_cast<float>(vm.drawableW), (1.0f - y) * static_cast<float>(vm.drawableH)});
 }
 
 void SdlInput::Lift(Press p, engine::InputState& in, const ViewMetrics& vm, bool click) {
   in.fingerUp(p.id);
   in.freeFingerId(p.id);
   // A press that ends near where it began is a click as well: GUI and UI buttons take it.
-  float slop = std::max(16.0f, 0.03f * static_cast<float>(std::min(vm.drawableW, vm.drawableH)));
+  float slop = std::max(16.0f, 0.03f * static_cast<float>(std::min(vm.screen.width, vm.screen.height)));
   if (click && engine::Vector2::Distance(p.down, p.last) <= slop) in.click(p.last);
 }
 
@@ -265,7 +266,6 @@ void SdlInput::ReleaseAll(engine::InputState& in) {
 
 void SdlInput::Frame(engine::InputState& in, float dt, SDL_Window* window) {
   ViewMetrics vm = lastView_;
-  if (window) SDL_GL_GetDrawableSize(window, &vm.drawableW, &vm.drawableH);
   engine::InputMapper* m = in.mapper();
   const bool mapperTilted = m && m->frame(dt, Screen(vm), in);
   // Otherwise nothing is written without a sensor: the engine's value stays as the scene or an

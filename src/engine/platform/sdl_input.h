@@ -15,6 +15,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/ScreenState.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -31,8 +33,9 @@ class InputState;
 namespace engine::window {
 
 struct ViewMetrics {
-  int drawableW = 1280, drawableH = 720;  // pixels the engine sees (screen size)
+  int drawableW = 1280, drawableH = 720;  // device pixels
   int windowW = 1280, windowH = 720;      // units of SDL mouse events
+  engine::ScreenState screen;             // the logical screen over the drawable (touch positions)
 };
 
 class SdlInput {
@@ -47,6 +50,8 @@ class SdlInput {
   void Close();
 
   void Handle(const SDL_Event& e, engine::InputState& in, const ViewMetrics& vm);
+  /// The view that Frame's mapped devices measure in (the window sets it every frame).
+  void SetView(const ViewMetrics& vm) { lastView_ = vm; }
   // Once per frame before the engine's frame: the mapper's frame, tilt, cursor state.
   void Frame(engine::InputState& in, float realDelta, SDL_Window* window);
   // Interactive play begins (scripted runs skip it, so they match headless runs): tells the mapper.

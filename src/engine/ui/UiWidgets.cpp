@@ -1,6 +1,7 @@
 #include "engine/ui/UiWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -9,10 +10,28 @@
 
 namespace engine {
 
-Rect UIWidget::screenRect(int w, int h) const {
-  float sx = static_cast<float>(w) / 1920.0f, sy = static_cast<float>(h) / 1080.0f;
-  return {rect.x * sx, rect.y * sy, rect.width * sx, rect.height * sy};
+Rect UIWidget::logicalRect(const ScreenState& s) const {
+  constexpr float kW = ScreenState::kLayoutWidth * ui::kCanvasPerLogical, kH = ScreenState::kLayoutHeight * ui::kCanvasPerLogical;
+  if (stretch) {
+    const Rect d = s.deviceRectLogical();
+    const float sx = d.width / kW, sy = d.height / kH;
+    return {d.x + rect.x * sx, d.y + rect.y * sy, rect.width * sx, rect.height * sy};
+  }
+  const float k = 1.0f / ui::kCanvasPerLogical;
+  const float spareX = static_cast<float>(s.width - ScreenState::kLayoutWidth);
+  const float spareY = static_cast<float>(s.height - ScreenState::kLayoutHeight);
+  return {rect.x * k + anchor.x * spareX, rect.y * k + anchor.y * spareY, rect.width * k, rect.height * k};
 }
+
+Rect UIWidget::screenRect(const ScreenState& s) const { return s.toDevice(logicalRect(s)); }
+
+namespace ui {
+float canvasScale(const ScreenState& s) { return s.scale / kCanvasPerLogical; }
+float textFontPx(const UIText& t, const ScreenState& s) {
+  return std::max(1.0f, std::round(static_cast<float>(t.fontSize) * canvasScale(s)));
+}
+float buttonFontPx(float h) { return std::max(8.0f, std::floor(h * 0.42f)); }
+}  // namespace ui
 
 void UISlider::setValue(float v) { value = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
 
@@ -72,7 +91,7 @@ std::vector<UIWidget*> tapTargets(World& world) {
 /// The widget a tap at this screen point (top-left origin) reaches, or nullptr.
 UIWidget* topTargetAt(World& world, const std::vector<UIWidget*>& targets, Vector2 topLeft) {
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-    if ((*it)->screenRect(world.screen.width, world.screen.height).Contains(topLeft)) return *it;
+    if ((*it)->logicalRect(world.screen).Contains(topLeft)) return *it;
   return nullptr;
 }
 }  // namespace
@@ -102,7 +121,7 @@ std::optional<Vector2> findPressableWidget(World& world, const std::string& name
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     UIButton* b = *it;
     if (b->gameObject().name != name && b->text != name) continue;
-    Rect r = b->screenRect(world.screen.width, world.screen.height);
+    Rect r = b->logicalRect(world.screen);
     Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
     // A button under a modal backdrop or another button shows but cannot be pressed yet.
     if (topTargetAt(world, targets, centre) != b) continue;
@@ -142,6 +161,8 @@ void widgetFields(Fields<T>& f) {
   f.Field("enabled", &UIWidget::enabled);
   f.Field("rect", &UIWidget::rect);
   f.Field("color", &UIWidget::color);
+  f.Field("anchor", &UIWidget::anchor);
+  f.Field("stretch", &UIWidget::stretch);
 }
 }  // namespace
 

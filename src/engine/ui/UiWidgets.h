@@ -1,7 +1,12 @@
 #pragma once
 // Retained UI widgets on panel objects: text, slider, image and button. Their rectangles are in a
-// 1920x1080 reference canvas (origin top-left, y down) scaled to the screen; a panel is shown when
-// its object is active.
+// 1920x1080 reference canvas (origin top-left, y down); a panel is shown when its object is active.
+// The canvas keeps its proportions on every screen: it is the logical screen's 1280x720 layout box
+// at 1.5 canvas units a logical pixel, so its size in points follows the screen's physical size in
+// both directions (never stretched by one of them). On a screen of another shape the spare logical
+// pixels go where each widget's `anchor` says ([0, 0] keeps it at the top-left of the screen,
+// [1, 0] the top-right, the default [0.5, 0.5] centres it). A `stretch` widget (a backdrop, an area
+// that matches a touch zone) instead maps the canvas onto the whole device screen, axis by axis.
 #include <map>
 #include <optional>
 #include <string>
@@ -20,16 +25,21 @@ class Fields;
 
 class World;
 class GameObject;
+struct ScreenState;
 
 class UIWidget : public Component {
  public:
   bool enabled = true;
   Rect rect{0, 0, 160, 30};  ///< reference canvas pixels
   Color color = Color::white();
+  Vector2 anchor{0.5f, 0.5f};  ///< where the spare room of a wider or taller screen goes
+  bool stretch = false;        ///< maps the canvas onto the whole device screen instead
   bool isEnabledFlag() const override { return enabled; }
   void setEnabled(bool e) { enabled = e; }
-  /// The rectangle in screen pixels (top-left origin) for a screen size.
-  Rect screenRect(int screenWidth, int screenHeight) const;
+  /// The rectangle in logical pixels (top-left origin).
+  Rect logicalRect(const ScreenState& screen) const;
+  /// The rectangle in device pixels (top-left origin).
+  Rect screenRect(const ScreenState& screen) const;
 };
 
 class UIText : public UIWidget {
@@ -82,6 +92,14 @@ class UIButton : public UIWidget {
 };
 
 namespace ui {
+/// Reference canvas units in one logical pixel.
+inline constexpr float kCanvasPerLogical = 1.5f;
+/// Device pixels per reference canvas unit (the factor for a text's font size).
+float canvasScale(const ScreenState& screen);
+/// A text's font size in device pixels.
+float textFontPx(const UIText& t, const ScreenState& screen);
+/// The caption size of a button of this height (device pixels), as the window draws it.
+float buttonFontPx(float heightDevicePx);
 /// Sends this frame's taps to the topmost interactable button under each (input step).
 void dispatchClicks(World& world);
 /// Clicks the first active, interactable button whose object has this name (tests, tools).

@@ -11,6 +11,7 @@
 #include "engine/ui/UiWidgets.h"
 #include "engine/gfx/gpu_textures.h"
 #include "engine/gui/painter/gui_context.h"
+#include "engine/gui/GuiLayout.h"
 
 namespace engine::window {
 
@@ -68,10 +69,14 @@ GuiPainter::Placement GuiPainter::Place(const engine::GuiCommand& c, int tw, int
   return p;
 }
 
-void GuiPainter::Finish(int first, const engine::Matrix4x4* m) {
+void GuiPainter::Finish(int first, const engine::Matrix4x4* logicalMatrix) {
   // The drawing matrix and the pixel-to-ImGui scale apply to every vertex the command made, so
-  // rotated labels and textures turn as one piece.
-  bool turn = m && !IsIdentity(*m);
+  // rotated labels and textures turn as one piece. The GUI pass's matrix works on logical pixels;
+  // the vertices are device pixels, so it applies between the two mappings.
+  bool turn = logicalMatrix && !IsIdentity(*logicalMatrix);
+  engine::Matrix4x4 dev;
+  if (turn) dev = engine::gui::deviceMatrix(*logicalMatrix, *screen_);
+  const engine::Matrix4x4* m = &dev;
   if (!turn && scale_ == 1.0f) return;
   for (int i = first; i < dl_->VtxBuffer.Size; ++i) {
     ImVec2& p = dl_->VtxBuffer[i].pos;
@@ -84,10 +89,9 @@ void GuiPainter::Finish(int first, const engine::Matrix4x4* m) {
   }
 }
 
-void GuiPainter::Text(engine::Rect r, const std::string& text, int fontSize, engine::TextAnchor anchor,
+void GuiPainter::Text(engine::Rect r, const std::string& text, float size, engine::TextAnchor anchor,
                       engine::Color color, bool wrap) {
-  if (text.empty()) return;
-  float size = static_cast<float>(fontSize > 0 ? fontSize : kDefaultFontSize);
+  if (text.empty() || size <= 0) return;
   ImFont* font = gui_.FontFor(size);
   if (!font) return;
   float wrapWidth = wrap ? std::max(r.width, 1.0f) : 0.0f;
@@ -102,15 +106,18 @@ void GuiPainter::Text(engine::Rect r, const std::string& text, int fontSize, eng
 
 void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
   using K = engine::GuiCommand::Kind;
-  const engine::Rect& r = c.rect;
+  // Laid out in device pixels, so text is rasterised at the size it shows.
+  const float k = screen_->scale;
+  const engine::Rect r = screen_->toDevice(c.rect);
+  const float fontPx = engine::gui::fontPx(c.style, *screen_);
   const ImVec2 a{r.x, r.y}, b{r.xMax(), r.yMax()};
   switch (c.kind) {
     case K::Label:
-      Text(r, c.text, c.style.fontSize, c.style.alignment, Times(c.style.textColor, c.color), c.style.wordWrap);
+      Text(r, c.text, fontPx, c.style.alignment, Times(c.style.textColor, c.color), c.style.wordWrap);
       break;
     case K::Box:
-      dl_->AddRectFilled(a, b, ToU32(Times({0.05f, 0.06f, 0.08f, 0.55f}, c.color)), 4.0f);
-      Text({r.x + 4, r.y + 4, r.width - 8, r.height - 8}, c.text, c.style.fontSize, c.style.alignment,
+      dl_->AddRectFilled(a, b, ToU32(Times({0.05f, 0.06f, 0.08f, 0.55f}, c.color)), 4.0f * k);
+      Text({r.x + 4 * k, r.y + 4 * k, r.width - 8 * k, r.height - 8 * k}, c.text, fontPx, c.style.alignment,
            Times(c.style.textColor, c.color), c.style.wordWrap);
       break;
     case K::Button: {
@@ -123,27 +130,29 @@ void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
       if (bg.id)
         dl_->AddImage(TexId(bg.id), a, b, {0, 0}, {1, 1}, ToU32(c.color));
       else {
-        dl_->AddRectFilled(a, b, ToU32(Times(fill, c.color)), 6.0f);
-        dl_->AddRect(a, b, ToU32(Times({1, 1, 1, 0.28f}, c.color)), 6.0f, 0, 1.5f);
+        dl_->AddRectFilled(a, b, ToU32(Times(fill, c.color)), 6.0f * k);
+        dl_->AddRect(a, b, ToU32(Times({1, 1, 1, 0.28f}, c.color)), 6.0f * k, 0, 1.5f * k);
       }
       if (c.texture) {
         GpuTexture t = textures_.Get(c.texture.name);
         if (t.id) {
           engine::GuiCommand fit = c;
           fit.scaleMode = engine::ScaleMode::ScaleToFit;
-          fit.rect = {r.x + 4, r.y + 4, r.width - 8, r.height - 8};
+          fit.rect = {r.x + 4 * k, r.y + 4 * k, r.width - 8 * k, r.height - 8 * k};
           Placement p = Place(fit, t.width, t.height);
           dl_->AddImage(TexId(t.id), {p.rect.x, p.rect.y}, {p.rect.xMax(), p.rect.yMax()}, {p.uv0.x, p.uv0.y},
                         {p.uv1.x, p.uv1.y}, ToU32(c.color));
         }
       }
-      Text(r, c.text, c.style.fontSize, c.style.alignment, Times(c.style.textColor, c.color), c.style.wordWrap);
+      Text(r, c.text, fontPx, c.style.alignment, Times(c.style.textColor, c.color), c.style.wordWrap);
       break;
     }
     case K::Texture: {
       GpuTexture t = textures_.Get(c.texture.name);
       if (!t.id) break;  // an unknown texture draws nothing, as a missing one would
-      Placement p = Place(c, t.width, t.height);
+      engine::GuiCommand dev = c;
+      dev.rect = r;
+      Placement p = Place(dev, t.width, t.height);
       dl_->AddImage(TexId(t.id), {p.rect.x, p.rect.y}, {p.rect.xMax(), p.rect.yMax()}, {p.uv0.x, p.uv0.y},
                     {p.uv1.x, p.uv1.y}, ToU32(c.color));
       break;
@@ -156,27 +165,26 @@ void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
 }
 
 void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
-  const int W = world.screen.width, H = world.screen.height;
-  const float fontScale = static_cast<float>(H) / 1080.0f;
+  const engine::ScreenState& screen = world.screen;
+  const float k = engine::ui::canvasScale(screen);
   for (engine::GameObject* g : world.objects()) {
     if (!g->activeInHierarchy() || g->destroyPending()) continue;
     if ((g->layer == engine::GameObject::kOverlayLayer) != overlay) continue;
     for (const auto& comp : g->components()) {
       auto* w = dynamic_cast<engine::UIWidget*>(comp.get());
       if (!w || !w->enabled || w->destroyPending()) continue;
-      engine::Rect r = w->screenRect(W, H);
+      engine::Rect r = w->screenRect(screen);
       const ImVec2 a{r.x, r.y}, b{r.xMax(), r.yMax()};
       int first = dl_->VtxBuffer.Size;
       if (auto* t = dynamic_cast<engine::UIText*>(w)) {
-        int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(t->fontSize) * fontScale)));
-        Text(r, t->text, size, static_cast<engine::TextAnchor>(std::clamp(t->alignment, 0, 8)), t->color, true);
+        Text(r, t->text, engine::ui::textFontPx(*t, screen), static_cast<engine::TextAnchor>(std::clamp(t->alignment, 0, 8)), t->color, true);
       } else if (auto* s = dynamic_cast<engine::UISlider*>(w)) {
         float span = s->maxValue - s->minValue;
         float f = span != 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-        float round = std::min(r.height * 0.5f, 8.0f);
+        float round = std::min(r.height * 0.5f, 8.0f * k);
         dl_->AddRectFilled(a, b, IM_COL32(0, 0, 0, 130), round);
         if (f > 0) dl_->AddRectFilled(a, {r.x + r.width * f, b.y}, ToU32(s->color), round);
-        dl_->AddRect(a, b, IM_COL32(255, 255, 255, 70), round, 0, 1.0f);
+        dl_->AddRect(a, b, IM_COL32(255, 255, 255, 70), round, 0, std::max(1.0f, k));
       } else if (auto* img = dynamic_cast<engine::UIImage*>(w)) {
         float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
         GpuTexture t = img->sprite ? textures_.Get(img->sprite.name) : GpuTexture{};
@@ -190,13 +198,12 @@ void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
         engine::Color base = btn->color;
         float k = !btn->interactable ? 0.5f : (hover && pointer_.down) ? 0.75f : hover ? 1.0f : 0.88f;
         engine::Color fill{base.r * k, base.g * k, base.b * k, base.a};
-        float round = std::min(r.height * 0.25f, 12.0f);
+        float round = std::min(r.height * 0.25f, 12.0f * k);
         dl_->AddRectFilled(a, b, ToU32(fill), round);
-        dl_->AddRect(a, b, IM_COL32(0, 0, 0, 90), round, 0, 2.0f);
+        dl_->AddRect(a, b, IM_COL32(0, 0, 0, 90), round, 0, std::max(1.0f, 2.0f * k));
         float lum = 0.3f * fill.r + 0.55f * fill.g + 0.15f * fill.b;
         engine::Color ink = lum > 0.55f ? engine::Color{0.1f, 0.1f, 0.12f, 1} : engine::Color::white();
-        int size = std::max(8, static_cast<int>(r.height * 0.42f));
-        Text(r, btn->text, size, engine::TextAnchor::MiddleCenter, ink, false);
+        Text(r, btn->text, engine::ui::buttonFontPx(r.height), engine::TextAnchor::MiddleCenter, ink, false);
       }
       Finish(first, nullptr);
     }
@@ -206,6 +213,7 @@ void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
 void GuiPainter::Draw(engine::World& world, float pixelScale, Pointer pointer) {
   dl_ = ImGui::GetForegroundDrawList();
   scale_ = pixelScale;
+  screen_ = &world.screen;
   pointer_ = pointer;
   // Lay out in pixels and scale afterwards, so ImGui's own clipping must not cut anything first.
   dl_->PushClipRect({-1e5f, -1e5f}, {1e5f, 1e5f}, false);

@@ -4,11 +4,13 @@
 // textures with scale modes and texture coordinates, the GUI colour, and the drawing matrix, so
 // rotation about a pivot turns whatever was drawn under it).
 //
-// Everything is laid out in screen pixels, top-left origin; `pixelScale` converts to ImGui's units
-// (window units on high-DPI screens).
+// The GUI pass records logical pixels; everything is laid out here in device pixels, top-left
+// origin (the screen's mapping), and `pixelScale` converts to ImGui's units (window units on
+// high-DPI screens).
 #pragma once
 
 #include "engine/gui/Gui.h"
+#include "engine/core/ScreenState.h"
 #include "engine/math/Vector2.h"
 
 struct ImDrawList;
@@ -43,13 +45,12 @@ class GuiPainter {
   };
   static Placement Place(const engine::GuiCommand& c, int textureW, int textureH);
 
-  static constexpr int kDefaultFontSize = 16;  // a style's size 0
 
  private:
   /// The widgets of the overlay layer (ads) or of every other layer.
   void DrawWidgets(engine::World& world, bool overlay);
   void DrawCommand(const engine::GuiCommand& c);
-  void Text(engine::Rect r, const std::string& text, int fontSize, engine::TextAnchor anchor, engine::Color color,
+  void Text(engine::Rect r, const std::string& text, float fontPx, engine::TextAnchor anchor, engine::Color color,
             bool wrap);
   void Finish(int firstVertex, const engine::Matrix4x4* matrix);
 
@@ -57,6 +58,7 @@ class GuiPainter {
   TextureCache& textures_;
   ImDrawList* dl_ = nullptr;
   float scale_ = 1;
+  const engine::ScreenState* screen_ = nullptr;
   Pointer pointer_;
 };
 

@@ -1,0 +1,146 @@
+// The logical screen: a 1280x720 layout box fitted to the device's safe area, the retained canvas
+// anchored in it, and the layout list (what the run report shows) in device pixels, in drawing
+// order, with owners and taps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiLayout.h"
+#include "engine/ui/UiWidgets.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+TEST(ScreenState, FitsTheLayoutBoxAlongTheTighterSide) {
+  struct Case {
+    int w, h;
+    float density;
+    SafeInsets safe;
+    int logicalW, logicalH;
+    float scale;
+  } cases[] = {
+      {2532, 1170, 3, {}, 1558, 720, 1.625f},            // a phone held sideways: wider than 16:9
+      {2400, 1080, 2.625f, {}, 1600, 720, 1.5f},
+      {2048, 1536, 2, {}, 1280, 960, 1.6f},              // 4:3: the width fits, the height grows
+      {1280, 720, 1, {}, 1280, 720, 1.0f},
+      {2532, 1170, 3, {141, 0, 141, 63}, 1463, 720, 1.5375f},  // notch and home bar cut in
+      {1170, 2532, 3, {}, 1280, 2770, 0.9140625f},       // portrait
+  };
+  for (const Case& c : cases) {
+    ScreenState s;
+    s.setDevice(c.w, c.h, c.density, c.safe);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(s.width, c.logicalW);
+    EXPECT_EQ(s.height, c.logicalH);
+    EXPECT_NEAR(s.scale, c.scale, 1e-5f);
+    EXPECT_EQ(s.density, c.density);
+    // A device point and its touch position map back and forth; the safe area's corner is the
+    // logical origin.
+    const Vector2 touch = s.touchFromDevice({c.safe.left, static_cast<float>(c.h) - c.safe.top});
+    EXPECT_NEAR(touch.x, 0, 1e-3f);
+    EXPECT_NEAR(touch.y, static_cast<float>(c.h - c.safe.top - c.safe.bottom) / s.scale, 0.5f);  // whole logical pixels
+    const Vector2 back = s.deviceFromTouch(s.touchFromDevice({700, 300}));
+    EXPECT_NEAR(back.x, 700, 1e-2f);
+    EXPECT_NEAR(back.y, 300, 1e-2f);
+  }
+  ScreenState broken;
+  broken.setDevice(0, -5, std::nanf(""), {1e9f, -3, 0, 0});
+  EXPECT_EQ(broken.deviceWidth, 1);
+  EXPECT_EQ(broken.density, 1);
+  EXPECT_GT(broken.scale, 0);
+}
+
+TEST(RetainedCanvas, KeepsItsProportionsAndGoesWhereItsAnchorSays) {
+  ScreenState s;
+  s.setDevice(2532, 1170, 3);  // logical 1558x720: 278 spare logical pixels across
+  UIButton b;
+  b.rect = {1680, 20, 200, 130};
+  auto near = [](Rect a, Rect e) {
+    return std::fabs(a.x - e.x) < 0.05f && std::fabs(a.y - e.y) < 0.05f && std::fabs(a.width - e.width) < 0.05f &&
+           std::fabs(a.height - e.height) < 0.05f;
+  };
+  const float k = 1.625f / 1.5f;  // device pixels a canvas unit, the same along both axes
+  b.anchor = {1, 0};
+  EXPECT_TRUE(near(b.screenRect(s), {1680 * k + 278 * 1.625f, 20 * k, 200 * k, 130 * k}));
+  b.anchor = {0.5f, 0.5f};
+  EXPECT_TRUE(near(b.screenRect(s), {1680 * k + 139 * 1.625f, 20 * k, 200 * k, 130 * k}));
+  b.anchor = {0, 0};
+  EXPECT_TRUE(near(b.screenRect(s), {1680 * k, 20 * k, 200 * k, 130 * k}));
+  UIImage backdrop;
+  backdrop.rect = {0, 0, 1920, 1080};
+  backdrop.stretch = true;
+  s.setDevice(2532, 1170, 3, {100, 0, 50, 30});
+  EXPECT_TRUE(near(backdrop.screenRect(s), {0, 0, 2532, 1170})) << "a backdrop covers the whole device, notch too";
+  // Canvas text sizes follow the same factor: 10 points on this phone is 30 device pixels.
+  UIText t;
+  t.fontSize = 28;
+  s.setDevice(2532, 1170, 3);
+  EXPECT_EQ(ui::textFontPx(t, s), std::round(28 * k));
+}
+
+class TiltedHud : public Behaviour {
+ public:
+  void OnGUI() override {
+    GUI::Label({10, 10, 200, 40}, "HEADING");
+    GUIUtility::RotateAroundPivot(90, {100, 100});
+    GUI::Button({100, 90, 100, 20}, "TURNED");
+  }
+};
+[[maybe_unused]] const bool kTiltedHud = Registry::get().add<TiltedHud>("ScreenLayoutTiltedHud");
+
+TEST(GuiLayout, ListsZonesWidgetsThePassAndTheOverlayBackToFrontInDevicePixels) {
+  TestWorld t;
+  t.world.screen.setDevice(2560, 1440, 2);  // logical 1280x720 at 2 device pixels each
+  t.load(R"({"objects":[
+    {"name":"Hud","components":[{"type":"ScreenLayoutTiltedHud"}]},
+    {"name":"Pause","components":[{"type":"Button","fields":{"rect":[1780,20,120,120],"text":"II","anchor":[1,0]}}]},
+    {"name":"Shade","components":[{"type":"Image","fields":{"rect":[0,0,300,300],"raycastTarget":true}}]}]})");
+  GameObject* ad = t.world.CreateObject("CloseAd");
+  ad->layer = GameObject::kOverlayLayer;
+  ad->AddComponent<UIButton>()->rect = {0, 0, 150, 150};
+  int zoneKey = 0;
+  t.frames(1);
+  // A zone polled in a frame shows in that frame's list (noted in touch coordinates, y up).
+  t.world.gui().noteZone(&zoneKey, {640, 0, 640, 720}, "fire", "Jet");
+  t.world.gui().noteZone(&zoneKey, {640, 0, 640, 720}, "fire", "Jet");  // polled twice: one entry
+  t.world.frame(1.0 / 60);
+
+  const std::vector<gui::Element> els = gui::layout(t.world);
+  ASSERT_EQ(els.size(), 6u);
+  const char* kinds[] = {"zone", "button", "image", "label", "button", "button"};
+  const char* owners[] = {"Jet", "Pause", "Shade", "Hud", "Hud", "CloseAd"};
+  for (size_t i = 0; i < els.size(); ++i) {
+    EXPECT_EQ(els[i].kind, kinds[i]) << i;
+    EXPECT_EQ(els[i].owner, owners[i]) << i;
+  }
+  const float k = 2.0f / 1.5f;
+  EXPECT_EQ(els[0].rect, (Rect{1280, 0, 1280, 1440}));
+  EXPECT_TRUE(els[0].tap);
+  EXPECT_NEAR(els[1].rect.x, 1780 * k, 0.01f);
+  EXPECT_NEAR(els[1].rect.width, 120 * k, 0.01f);
+  EXPECT_TRUE(els[1].tap);
+  EXPECT_EQ(els[1].fontPx, std::floor(120 * k * 0.42f));
+  EXPECT_FALSE(els[2].tap) << "an image that takes taps reaches no control";
+  EXPECT_EQ(els[3].rect, (Rect{20, 20, 400, 80}));
+  EXPECT_EQ(els[3].fontPx, 32) << "the default 16 logical pixels";
+  EXPECT_FALSE(els[3].tap);
+  // The turned button's bounding box: it stands below its pivot, 20x100 logical.
+  EXPECT_NEAR(els[4].rect.x, 180, 0.01f);
+  EXPECT_NEAR(els[4].rect.y, 200, 0.01f);
+  EXPECT_NEAR(els[4].rect.width, 40, 0.01f);
+  EXPECT_NEAR(els[4].rect.height, 200, 0.01f);
+  EXPECT_TRUE(els[4].tap);
+  EXPECT_TRUE(els[5].tap);
+
+  // The next frame polls no zone: it is gone from the list.
+  t.world.frame(1.0 / 60);
+  EXPECT_EQ(gui::layout(t.world).front().kind, "button");
+}
+
+}  // namespace
