@@ -10,6 +10,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiLayout.h"
 #include "engine/ui/UiWidgets.h"
+#include "engine/visual/Camera.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -82,6 +83,27 @@ TEST(RetainedCanvas, KeepsItsProportionsAndGoesWhereItsAnchorSays) {
   t.fontSize = 28;
   s.setDevice(2532, 1170, 3);
   EXPECT_EQ(ui::textFontPx(t, s), std::round(28 * k));
+}
+
+TEST(ScreenState, ProjectionsMeetTouchesWhereTheViewFillsTheDevice) {
+  TestWorld t;
+  // A notch on the left: the view still fills the device, so the point straight ahead sits at
+  // the device's centre, which is left of the logical screen's centre by half the inset.
+  t.world.screen.setDevice(2532, 1170, 3, {141, 0, 0, 0});
+  GameObject* g = t.world.CreateObject("Eye");
+  Camera* cam = g->AddComponent<Camera>();
+  const Vector3 ahead = cam->WorldToScreenPoint({0, 0, 50});
+  const ScreenState& s = t.world.screen;
+  const Vector2 centre = s.touchFromDevice({1266, 585});
+  EXPECT_NEAR(ahead.x, centre.x, 0.01f);
+  EXPECT_NEAR(ahead.y, centre.y, 0.01f);
+  EXPECT_LT(ahead.x, static_cast<float>(s.width) / 2);
+  // And back: the ray through a projected point passes through it.
+  const Vector3 p{12, -7, 80};
+  const Vector3 onScreen = cam->WorldToScreenPoint(p);
+  const Ray r = cam->ScreenPointToRay(onScreen);
+  const Vector3 toP = (p - r.origin).normalized();
+  EXPECT_GT(Vector3::Dot(toP, r.direction.normalized()), 0.99999f);
 }
 
 class TiltedHud : public Behaviour {

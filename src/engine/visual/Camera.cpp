@@ -66,8 +66,9 @@ void Camera::setEnabled(bool e) {
 int Camera::pixelWidth() const { return gameObject().world().screen.width; }
 int Camera::pixelHeight() const { return gameObject().world().screen.height; }
 float Camera::aspect() const {
-  int h = pixelHeight();
-  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+  // The view fills the whole device, safe area or not.
+  const ScreenState& s = gameObject().world().screen;
+  return s.deviceHeight > 0 ? static_cast<float>(s.deviceWidth) / static_cast<float>(s.deviceHeight) : 1.0f;
 }
 
 Matrix4x4 Camera::projectionMatrix() const { return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
@@ -88,15 +89,27 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   return {0.5f + nx * 0.5f, 0.5f + ny * 0.5f, z};
 }
 
+// Screen points are logical pixels (origin bottom-left), as touches are; the viewport spans the
+// whole device, so the two meet through the screen's mapping.
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const ScreenState& s = gameObject().world().screen;
   Vector3 v = WorldToViewportPoint(world);
-  return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+  Vector2 p = s.touchFromDevice({v.x * static_cast<float>(s.deviceWidth), v.y * static_cast<float>(s.deviceHeight)});
+  return {p.x, p.y, v.z};
 }
+
+namespace {
+Vector2 viewportOf(const ScreenState& s, Vector3 screen) {
+  Vector2 d = s.deviceFromTouch({screen.x, screen.y});
+  return {d.x / static_cast<float>(s.deviceWidth), d.y / static_cast<float>(s.deviceHeight)};
+}
+}  // namespace
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
   float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-  float nx = (screen.x / static_cast<float>(pixelWidth())) * 2.0f - 1.0f;
-  float ny = (screen.y / static_cast<float>(pixelHeight())) * 2.0f - 1.0f;
+  const Vector2 vp = viewportOf(gameObject().world().screen, screen);
+  float nx = vp.x * 2.0f - 1.0f;
+  float ny = vp.y * 2.0f - 1.0f;
   Vector3 dirView{nx * tanHalf * aspect(), ny * tanHalf, 1.0f};
   const Transform& t = transform();
   Vector3 dir = t.rotation() * dirView;
@@ -105,8 +118,9 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-  float nx = (screen.x / static_cast<float>(pixelWidth())) * 2.0f - 1.0f;
-  float ny = (screen.y / static_cast<float>(pixelHeight())) * 2.0f - 1.0f;
+  const Vector2 vp = viewportOf(gameObject().world().screen, screen);
+  float nx = vp.x * 2.0f - 1.0f;
+  float ny = vp.y * 2.0f - 1.0f;
   Vector3 view{nx * tanHalf * aspect() * screen.z, ny * tanHalf * screen.z, screen.z};
   return transform().TransformPoint(view);
 }
