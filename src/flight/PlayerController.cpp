@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/input/Input.h"
+#include "flight/ControlHint.h"
 #include "flight/FlightSystem.h"
 #include "flight/FlightView.h"
 #include "weapons/GameSeams.h"
@@ -88,7 +89,7 @@ void PlayerController::OnGUI() {
     if (flight && flight->WeaponControl) flight->WeaponControl->SwitchWeapon();
   if (engine::GUI::Button({20, 300, 200, 40}, SimpleControl ? "Simple Control True" : "Simple Control False"))
     if (flight) SimpleControl = !SimpleControl;
-  engine::GUI::Label({20, 350, 500, 40}, "Steer: drag the left half, arrows or WASD. Fire: hold the right half or Space.");
+  engine::GUI::Label({20, 350, 500, 40}, ControlHint(engine::Input::lastDevice()));
 }
 
 void PlayerController::Shoot() {

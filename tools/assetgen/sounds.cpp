@@ -152,6 +152,25 @@ SoundWave Click() {
   return c;
 }
 
+SoundWave ArmourWarning() {
+  // Two short falling square-ish beeps: an alarm that reads over the engine and the guns.
+  SoundWave c = Make(0.5f);
+  for (int beep = 0; beep < 2; ++beep) {
+    const float start = 0.25f * static_cast<float>(beep);
+    const size_t from = static_cast<size_t>(start * kRate), to = static_cast<size_t>((start + 0.17f) * kRate);
+    for (size_t i = from; i < to && i < c.samples.size(); ++i) {
+      const float t = static_cast<float>(i - from) / kRate;
+      const float phase = kTwoPi * (1250.0f * t - 450.0f * t * t);  // 1250 Hz falling 900 Hz a second
+      const float tone = std::sin(phase) + 0.3f * std::sin(3.0f * phase);
+      const float env = std::min(1.0f, t * 400.0f) * std::min(1.0f, (0.17f - t) * 200.0f);
+      c.samples[i] = tone * env;
+    }
+  }
+  Declick(c, 0.001f, 0.02f);
+  Normalize(c, 0.6f);
+  return c;
+}
+
 SoundWave JetEngine() {
   // Turbine whine (partials that fit a whole number of cycles in the loop) over a filtered roar.
   // The roar is made longer than the loop and its tail cross-faded into the start, so the seam is
@@ -189,7 +208,7 @@ const std::vector<SoundEntry>& SoundTable() {
   static const std::vector<SoundEntry> table = {
       {"cannon", Cannon}, {"missile_launch", MissileLaunch}, {"explosion", Explosion},
       {"reload", Reload}, {"click", Click},                   {"jet_engine", JetEngine},
-      {"menu_music", MenuMusic},
+      {"menu_music", MenuMusic}, {"armour_warning", ArmourWarning},
   };
   return table;
 }

@@ -69,6 +69,26 @@ Image RadarBlipGround() {
   return img;
 }
 
+// An arc of a ring round the crosshair, curving down at its ends, on the upper side: the HUD turns
+// it toward where a hit came from.
+Image HitArc() {
+  Image img = Blank(128, 48);
+  // A piece of a wide ring whose top crosses the picture's upper middle; the picture clips it.
+  Sdf arc = Subtract(Ring({64, 196}, 182, 6), Union({Box({0, 24}, {10, 40}), Box({128, 24}, {10, 40})}));
+  Glow(img, arc, Color{1.0f, 0.15f, 0.1f, 0.5f}, 6);
+  Paint(img, arc, Color{1.0f, 0.25f, 0.15f, 1});
+  return img;
+}
+
+// A chevron pointing up, drawn at the screen edge and turned toward an enemy out of sight.
+Image EdgeArrow() {
+  Image img = Blank(48, 48);
+  // Not convex: two triangles either side of the middle line.
+  Sdf chevron = Union({ConvexPolygon({{24, 4}, {44, 40}, {24, 30}}), ConvexPolygon({{24, 4}, {24, 30}, {4, 40}})});
+  PaintOutlined(img, chevron, Color{1.0f, 0.35f, 0.3f, 1}, 2.0f);
+  return img;
+}
+
 Image LogoDemo() {
   // 512 × 256: three jets climbing out of a chevron band, with a star for the space fight. The
   // picture keeps to the upper 200 rows: menus centre it 150 pixels above their buttons.
@@ -106,6 +126,8 @@ const std::vector<TextureEntry>& HudTextureTable() {
       {"radar_blip_ground", RadarBlipGround},
       {"radar_bg_clear", RadarBackgroundClear},
       {"logo_demo", LogoDemo},
+      {"hit_arc", HitArc},
+      {"edge_arrow", EdgeArrow},
   };
   return table;
 }

@@ -40,7 +40,9 @@ void InputState::setMousePosition(Vector2 p) {
 }
 
 void InputState::fingerDown(int id, Vector2 pos) {
-  if (admit(pos)) events_.push_back({Event::Down, id, pos});
+  if (!admit(pos)) return;
+  events_.push_back({Event::Down, id, pos});
+  lastDevice_ = InputDevice::Touch;
 }
 void InputState::fingerMove(int id, Vector2 pos) {
   if (admit(pos)) events_.push_back({Event::Move, id, pos});
@@ -53,9 +55,15 @@ void InputState::tap(Vector2 pos, int id) {
   deferredUps_.push_back(id);
   pendingClicks_.push_back(pos);
 }
-void InputState::keyDown(std::string key) { pendingDown_.insert(std::move(key)); }
+void InputState::keyDown(std::string key) {
+  pendingDown_.insert(std::move(key));
+  lastDevice_ = InputDevice::Keys;
+}
 void InputState::keyUp(std::string key) { pendingUp_.insert(std::move(key)); }
-void InputState::keyPress(std::string key) { pendingPress_.insert(std::move(key)); }
+void InputState::keyPress(std::string key) {
+  pendingPress_.insert(std::move(key));
+  lastDevice_ = InputDevice::Keys;
+}
 void InputState::buttonReleased(std::string name) { pendingButtons_.insert(std::move(name)); }
 
 int InputState::takeFingerId() {
@@ -169,6 +177,7 @@ bool Input::GetKey(std::string_view k) { return World::require().input().key(k);
 bool Input::GetKeyUp(std::string_view k) { return World::require().input().keyUpThisFrame(k); }
 bool Input::GetButtonUp(std::string_view n) { return World::require().input().buttonUp(n); }
 Vector2 Input::mousePosition() { return World::require().input().mousePosition(); }
+InputDevice Input::lastDevice() { return World::require().input().lastDevice(); }
 
 bool Cursor::visible() { return World::require().input().cursorVisible; }
 void Cursor::setVisible(bool v) { World::require().input().cursorVisible = v; }

@@ -26,6 +26,9 @@ struct Touch {
 
 enum class CursorLockMode { None, Locked, Confined };
 
+/// The kind of device the player last used: hints on screen name only its inputs.
+enum class InputDevice { Touch, Keys, Pad };
+
 class Log;
 
 // Limits at the engine's edge: a sensor or script reading outside them is broken, and one such
@@ -58,6 +61,12 @@ class InputState {
   /// A named on-screen button released in the current frame (the UI's clicks, after the input step).
   void releaseButtonNow(std::string name) { buttonsUp_.insert(std::move(name)); }
   void setMousePosition(Vector2 p);
+
+  /// The device of the latest finger, key or pad input. A finger or key fed here counts as touch or
+  /// keys; the platform layer re-notes what a game mapper turned into virtual fingers (a pad's stick
+  /// becomes a finger but is still the pad).
+  void noteDevice(InputDevice d) { lastDevice_ = d; }
+  InputDevice lastDevice() const { return lastDevice_; }
 
   // --- Real devices (the window's input) ---
   /// The game's mapping of real devices' keys, pads and tilt into its controls; none by default.
@@ -116,6 +125,7 @@ class InputState {
   Vector2 mouse_;
   std::vector<Vector2> clicks_, pendingClicks_;
   bool suppressed_ = false;
+  InputDevice lastDevice_ = InputDevice::Touch;  ///< phones first: touch until something else is used
   static inline const std::vector<Touch> none_{};
   static inline const std::vector<Vector2> noClicks_{};
   Log* log_ = nullptr;
@@ -136,6 +146,7 @@ struct Input {
   /// The touch-controls package's "button released" query for named on-screen buttons.
   static bool GetButtonUp(std::string_view name);
   static Vector2 mousePosition();
+  static InputDevice lastDevice();
 };
 
 struct Cursor {

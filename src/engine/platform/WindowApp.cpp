@@ -32,6 +32,7 @@
 #include "engine/gfx/scene_draw.h"
 #include "engine/gfx/screenshot.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/vibration_out.h"
 #include "engine/visual/Camera.h"
 
 namespace engine::window {
@@ -114,6 +115,7 @@ struct WindowHost::Parts {
   std::optional<AudioMixer> mixer;
   std::optional<AudioBridge> audio;
   std::optional<SdlInput> input;
+  VibrationOut vibration;
   std::optional<SceneDrawer> scene;
   std::optional<GuiPainter> painter;
   DrawList list;
@@ -238,6 +240,7 @@ void WindowHost::endFrame(World& world, double frameWorkMs, bool last) noexcept 
   engine::Vector2 pos = SdlInput::FromWindow(static_cast<float>(mx), static_cast<float>(my), p.vm);
   Pointer pointer{{pos.x, static_cast<float>(p.vm.drawableH) - pos.y}, (buttons & SDL_BUTTON_LMASK) != 0};
   float pixelScale = p.vm.drawableW > 0 ? static_cast<float>(p.vm.windowW) / static_cast<float>(p.vm.drawableW) : 1.0f;
+  p.vibration.play(world, p.input->Pads());
   p.gui->BeginFrame();
   p.painter->Draw(world, pixelScale, pointer);
   p.gui->EndFrame();
@@ -270,6 +273,7 @@ WindowStats WindowHost::close() noexcept {
     p.audio->StopAll();
     p.mixer->Close();
     if (p.audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    p.vibration.close();
     p.input->Close();
     p.scene->Clear();
     p.textures->Shutdown();

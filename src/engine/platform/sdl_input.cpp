@@ -172,6 +172,7 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
         mouse_ = Press{in.takeFingerId(), pos, pos};
         in.fingerDown(mouse_->id, pos);
         in.setMousePosition(pos);
+        in.noteDevice(engine::InputDevice::Keys);  // a desktop's mouse goes with its keyboard
       }
       break;
     case SDL_MOUSEMOTION:
@@ -202,6 +203,7 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
       else
         in.keyUp(name);
       Map(in, {engine::DeviceEvent::Kind::Key, name, down}, vm);
+      in.noteDevice(engine::InputDevice::Keys);  // whatever virtual finger the mapper made of it
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -228,12 +230,15 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
       engine::DeviceEvent ev{engine::DeviceEvent::Kind::PadAxis, name};
       ev.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
       Map(in, ev, vm);
+      if (std::abs(ev.value) > 0.3f) in.noteDevice(engine::InputDevice::Pad);  // past a resting stick's drift
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       std::string_view name = PadButtonName(e.cbutton.button);
-      if (!name.empty()) Map(in, {engine::DeviceEvent::Kind::PadButton, name, e.type == SDL_CONTROLLERBUTTONDOWN}, vm);
+      if (name.empty()) break;
+      Map(in, {engine::DeviceEvent::Kind::PadButton, name, e.type == SDL_CONTROLLERBUTTONDOWN}, vm);
+      in.noteDevice(engine::InputDevice::Pad);
       break;
     }
     case SDL_SENSORUPDATE:
@@ -267,7 +272,10 @@ void SdlInput::ReleaseAll(engine::InputState& in) {
 void SdlInput::Frame(engine::InputState& in, float dt, SDL_Window* window) {
   ViewMetrics vm = lastView_;
   engine::InputMapper* m = in.mapper();
+  // The mapper's virtual fingers are the device that moves them, not touch.
+  const engine::InputDevice device = in.lastDevice();
   const bool mapperTilted = m && m->frame(dt, Screen(vm), in);
+  in.noteDevice(device);
   // Otherwise nothing is written without a sensor: the engine's value stays as the scene or an
   // input script left it, so scripted runs match their headless twins.
   if (!mapperTilted && sensorTilt_) in.setAcceleration(*sensorTilt_);

@@ -75,6 +75,8 @@ class SdlInput {
   /// A reading from a sensor SDL does not know (a browser's motion events), in g, screen frame.
   void SetSensorTilt(engine::Vector3 g) { sensorTilt_ = g; }
   bool HasAccelerometer() const { return accel_ != nullptr; }
+  /// The game controllers open now (their rumble motors play vibration pulses).
+  const std::vector<SDL_GameController*>& Pads() const { return pads_; }
 
  private:
   struct Press {

@@ -1,0 +1,97 @@
+#include "game/BoundaryWarning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ai/BattleCenter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "flight/FlightSystem.h"
+#include "hud/FightHudStyle.h"
+#include "hud/GroundBelow.h"
+
+namespace CorvaneKit {
+
+using engine::Vector3;
+
+void BoundaryWarning::Reflect(engine::Fields<BoundaryWarning>& f) {
+  f.Field("WarnRadius", &BoundaryWarning::WarnRadius);
+  f.Field("TurnBackRadius", &BoundaryWarning::TurnBackRadius);
+  f.Field("WarnEdge", &BoundaryWarning::WarnEdge);
+  f.Field("TurnBackEdge", &BoundaryWarning::TurnBackEdge);
+  f.Field("ReturnHeight", &BoundaryWarning::ReturnHeight);
+  f.Field("FontSize", &BoundaryWarning::FontSize);
+  f.Field("Colour", &BoundaryWarning::Colour);
+}
+
+void BoundaryWarning::Start() {
+  flight = GetComponent<FlightSystem>();
+  if (BattleCenter* b = engine::FindObjectOfType<BattleCenter>()) centre_ = &b->gameObject();
+}
+
+Vector3 BoundaryWarning::centre() const {
+  if (centre_) return centre_->transform().position();
+  if (ground_) {  // no battle centre: the middle of the ground
+    const Vector3 corner = ground_->transform().position();
+    return {corner.x + ground_->size.x * 0.5f, corner.y, corner.z + ground_->size.z * 0.5f};
+  }
+  return {};
+}
+
+float BoundaryWarning::distance() const {
+  if (!haveCentre_) return 0;
+  const Vector3 d = transform().position() - centre();
+  return std::sqrt(d.x * d.x + d.z * d.z);
+}
+
+float BoundaryWarning::edgeRoom() const {
+  if (!ground_) return std::numeric_limits<float>::max();
+  const Vector3 p = transform().position(), lo = ground_->transform().position();
+  const Vector3 hi{lo.x + ground_->size.x, 0, lo.z + ground_->size.z};
+  return std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z});
+}
+
+void BoundaryWarning::Update() {
+  fighthud::groundBelow(ground_);
+  haveCentre_ = centre_ || ground_;
+  if (!haveCentre_ || !flight || flight->HP <= 0) {
+    warning_ = false;
+    return;
+  }
+  const float d = distance(), room = edgeRoom();
+  const Vector3 c = centre(), p = transform().position();
+  const Vector3 flat{c.x - p.x, 0, c.z - p.z};
+  const Vector3 f = transform().forward();
+  const bool inward = Vector3::Dot(flat.normalized(), Vector3{f.x, 0, f.z}.normalized()) > 0.8f;
+  if (!turning_ && (d > TurnBackRadius || room < TurnBackEdge)) {
+    turning_ = true;
+    flight->AutoPilot = true;
+    flight->FollowTarget = true;
+  } else if (turning_ && inward && d < TurnBackRadius && room > TurnBackEdge) {
+    turning_ = false;
+    flight->AutoPilot = false;
+    flight->FollowTarget = false;
+  }
+  if (turning_) flight->PositionTarget = {c.x, std::max(p.y, c.y + ReturnHeight), c.z};
+  warning_ = turning_ || d > WarnRadius || room < WarnEdge;
+}
+
+void BoundaryWarning::OnGUI() {
+  if (!warning_) return;
+  const float u = fighthud::unit();
+  const float w = 640 * u, h = 40 * u;
+  const float x = static_cast<float>(engine::Screen::width()) * 0.5f - w * 0.5f, y = 205 * u;
+  if (fighthud::blinkOn(engine::Time::time()))
+    engine::GUI::Label({x, y, w, h}, "RETURN TO THE COMBAT AREA", fighthud::textStyle(FontSize, Colour));
+  if (turning_)
+    engine::GUI::Label({x, y + h, w, h * 0.7f}, "AUTOPILOT TURNING BACK", fighthud::textStyle(FontSize * 0.65f, Colour));
+}
+
+CORVANE_COMPONENT(BoundaryWarning)
+
+}  // namespace CorvaneKit
