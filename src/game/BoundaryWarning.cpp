@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "flight/FlightSystem.h"
+#include "flight/PlayerController.h"
 #include "hud/FightHudStyle.h"
 #include "hud/GroundBelow.h"
 
@@ -25,6 +26,7 @@ void BoundaryWarning::Reflect(engine::Fields<BoundaryWarning>& f) {
   f.Field("WarnEdge", &BoundaryWarning::WarnEdge);
   f.Field("TurnBackEdge", &BoundaryWarning::TurnBackEdge);
   f.Field("ReturnHeight", &BoundaryWarning::ReturnHeight);
+  f.Field("TurnInput", &BoundaryWarning::TurnInput);
   f.Field("FontSize", &BoundaryWarning::FontSize);
   f.Field("Colour", &BoundaryWarning::Colour);
 }
@@ -61,24 +63,59 @@ void BoundaryWarning::Update() {
   haveCentre_ = centre_ || ground_;
   if (!haveCentre_ || !flight || flight->HP <= 0) {
     warning_ = false;
+    if (turning_) release();
     return;
   }
   const float d = distance(), room = edgeRoom();
   const Vector3 c = centre(), p = transform().position();
-  const Vector3 flat{c.x - p.x, 0, c.z - p.z};
+  const Vector3 flat = Vector3{c.x - p.x, 0, c.z - p.z}.normalized();
   const Vector3 f = transform().forward();
-  const bool inward = Vector3::Dot(flat.normalized(), Vector3{f.x, 0, f.z}.normalized()) > 0.8f;
+  const Vector3 heading = Vector3{f.x, 0, f.z}.normalized();
+  const bool inward = Vector3::Dot(flat, heading) > 0.9f;
   if (!turning_ && (d > TurnBackRadius || room < TurnBackEdge)) {
     turning_ = true;
-    flight->AutoPilot = true;
-    flight->FollowTarget = true;
   } else if (turning_ && inward && d < TurnBackRadius && room > TurnBackEdge) {
-    turning_ = false;
-    flight->AutoPilot = false;
-    flight->FollowTarget = false;
+    release();
   }
-  if (turning_) flight->PositionTarget = {c.x, std::max(p.y, c.y + ReturnHeight), c.z};
+  if (turning_) steerBack(flat, heading);
   warning_ = turning_ || d > WarnRadius || room < WarnEdge;
+}
+
+void BoundaryWarning::steerBack(Vector3 toCentre, Vector3 heading) {
+  // The autopilot flies as a player would, through the flight model's controls, so its attitude
+  // is the player's again the moment it lets go; the player's own input waits meanwhile.
+  if (PlayerController* pc = GetComponent<PlayerController>(); pc && pc->Active) {
+    pc->Active = false;
+    heldPlayer_ = pc;
+  }
+  FlightSystem& fl = *flight;
+  const float dt = engine::Time::deltaTime();
+  // Which way round: the sign of the turn from the heading to the centre (left-handed, +y up).
+  const float side = heading.z * toCentre.x - heading.x * toCentre.z;
+  const float dot = Vector3::Dot(heading, toCentre);
+  const float turn = dot < 0.999f ? (side >= 0 ? 1.0f : -1.0f) : side * 50.0f;
+  // Nose up while lower than ReturnHeight above the ground or the centre.
+  const float above = transform().position().y - std::max(groundHeight(), centre().y);
+  const float climb = above < ReturnHeight ? -1.0f : 0.0f;
+  fl.SimpleControl = true;
+  fl.FixedX = climb == 0;
+  fl.FixedY = false;
+  fl.FixedZ = true;
+  fl.AxisControl({turn * TurnInput, climb * TurnInput});
+  fl.yaw = fl.yaw + turn * TurnInput * 0.3f * dt * fl.SpeedYaw;
+  fl.SpeedUp(1);
+}
+
+void BoundaryWarning::release() {
+  turning_ = false;
+  if (heldPlayer_) heldPlayer_->Active = true;
+  heldPlayer_ = nullptr;
+}
+
+float BoundaryWarning::groundHeight() {
+  engine::Terrain* g = fighthud::groundBelow(ground_);
+  if (!g) return -std::numeric_limits<float>::max();
+  return g->transform().position().y + g->SampleHeight(transform().position());
 }
 
 void BoundaryWarning::OnGUI() {

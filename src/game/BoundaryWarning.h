@@ -21,6 +21,7 @@ class GameObject;
 namespace CorvaneKit {
 
 class FlightSystem;
+class PlayerController;
 
 class BoundaryWarning : public engine::Behaviour {
  public:
@@ -30,7 +31,8 @@ class BoundaryWarning : public engine::Behaviour {
   float TurnBackRadius = 3000;
   float WarnEdge = 900;         ///< world units from the ground's edge
   float TurnBackEdge = 600;
-  float ReturnHeight = 250;     ///< the autopilot flies back at least this high above the centre
+  float ReturnHeight = 250;     ///< the autopilot climbs while lower than this above the ground or the centre
+  float TurnInput = 1.5f;       ///< the stick deflection the autopilot turns with (a player's full drag)
   float FontSize = 30;          ///< layout units
   engine::Color Colour{1, 0.75f, 0.2f, 1};
 
@@ -46,6 +48,10 @@ class BoundaryWarning : public engine::Behaviour {
  private:
   /// How far inside the ground's edge the aircraft is (a large number without ground).
   float edgeRoom() const;
+  void steerBack(engine::Vector3 toCentre, engine::Vector3 heading);
+  void release();
+  float groundHeight();
+  engine::Ref<PlayerController> heldPlayer_;  ///< the control the autopilot switched off
   engine::Ref<FlightSystem> flight;
   engine::Ref<engine::GameObject> centre_;
   engine::Ref<engine::Terrain> ground_;

@@ -116,7 +116,8 @@ TEST_F(ScriptedLoop, BuyingTheSecondAircraftAtItsPriceFliesItNext) {
   EXPECT_EQ(prefs.value("weapon", 0), 1);  // pressed on the Select button, which only shows once owned
   EXPECT_EQ(r["scene"], "level");
   EXPECT_EQ(r["player"].value("hp", 0), 2000);
-  EXPECT_EQ(r["ui"].value("Weapons", ""), "TWIN CANNON + MISSILES");
+  // The fire button's caption names the weapon selected, the cannon at the start.
+  EXPECT_EQ(r["ui"].value("Weapons", ""), "CANNON");
 }
 
 }  // namespace

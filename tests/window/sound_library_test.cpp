@@ -19,7 +19,7 @@ TEST(SoundLibrary, LengthsPeaksAndEnds) {
   const Case cases[] = {
       {"cannon", 0.1f, 0.4f, false},   {"missile_launch", 1.0f, 2.5f, false}, {"explosion", 1.5f, 3.5f, false},
       {"reload", 0.3f, 0.8f, false},   {"click", 0.02f, 0.15f, false},        {"jet_engine", 1.0f, 4.0f, true},
-      {"menu_music", 6.0f, 10.0f, true},
+      {"menu_music", 6.0f, 10.0f, true}, {"armour_warning", 0.3f, 0.8f, false},
   };
   ASSERT_EQ(engine::assets::AssetLibrary::current().soundNames().size(), std::size(cases));
   for (const Case& c : cases) {
