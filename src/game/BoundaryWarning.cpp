@@ -122,7 +122,8 @@ void BoundaryWarning::OnGUI() {
   if (!warning_) return;
   const float u = fighthud::unit();
   const float w = 640 * u, h = 40 * u;
-  const float x = static_cast<float>(engine::Screen::width()) * 0.5f - w * 0.5f, y = 205 * u;
+  // Below the kill popup's place, so both read when they meet.
+  const float x = static_cast<float>(engine::Screen::width()) * 0.5f - w * 0.5f, y = 196 * u;
   if (fighthud::blinkOn(engine::Time::time()))
     engine::GUI::Label({x, y, w, h}, "RETURN TO THE COMBAT AREA", fighthud::textStyle(FontSize, Colour));
   if (turning_)

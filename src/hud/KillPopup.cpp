@@ -47,8 +47,8 @@ void KillPopup::OnGUI() {
   const float grow = std::min(1.0f, 0.6f + age / 0.15f * 0.4f);
   const float fade = std::clamp((Seconds - age) / 0.5f, 0.0f, 1.0f);
   const float u = fighthud::unit();
-  const float cx = static_cast<float>(engine::Screen::width()) * 0.5f, top = 150 * u;
-  const float w = 520 * u, h = 46 * u;
+  const float cx = static_cast<float>(engine::Screen::width()) * 0.5f, top = 116 * u;  // under the objective line
+  const float w = 520 * u, h = 42 * u;
   engine::GUI::setColor({1, 1, 1, fade});
   const std::string title = popupKills_ > 1 ? std::to_string(popupKills_) + " ENEMIES DOWN" : "ENEMY DOWN";
   engine::GUI::Label({cx - w * 0.5f, top, w, h}, title, fighthud::textStyle(FontSize * grow, engine::Color{1, 1, 1, 1}));

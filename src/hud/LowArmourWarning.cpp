@@ -46,9 +46,8 @@ void LowArmourWarning::Update() {
 void LowArmourWarning::OnGUI() {
   if (!low_ || !fighthud::blinkOn(engine::Time::time())) return;
   const float u = fighthud::unit();
-  const float w = 360 * u, h = 34 * u;
-  engine::GUI::Label({static_cast<float>(engine::Screen::width()) * 0.5f - w * 0.5f, 78 * u, w, h}, "LOW ARMOUR",
-                     fighthud::textStyle(FontSize, Colour));
+  // Just under the armour bar, the thing it warns about.
+  engine::GUI::Label({26 * u, 56 * u, 414 * u, 32 * u}, "LOW ARMOUR", fighthud::textStyle(FontSize, Colour, engine::TextAnchor::MiddleLeft));
 }
 
 CORVANE_COMPONENT(LowArmourWarning)

@@ -1,7 +1,7 @@
 #pragma once
 // The low-armour warning on the player's aircraft: when its hit points fall to Threshold of full
 // health or below, an alarm sounds and the device vibrates, once each time the armour drops into
-// that band; while it stays there a blinking "LOW ARMOUR" shows under the kill counter.
+// that band; while it stays there a blinking "LOW ARMOUR" shows under the armour bar.
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
