@@ -23,7 +23,8 @@ void EnemySpawner::Start() {
 void EnemySpawner::Update() {
   if (!Enabled) return;
   // Counted by tag only: hand-placed enemies and other spawners' clones count as well.
-  if (static_cast<int>(engine::GameObject::FindGameObjectsWithTag(Tag).size()) >= enemyCount) return;
+  engine::GameObject::FindGameObjectsWithTag(Tag, found_);
+  if (static_cast<int>(found_.size()) >= enemyCount) return;
   float now = engine::Time::time();
   if (!(now > timetemp + timeSpawn)) return;
   if (Objectman.empty()) return;

@@ -26,6 +26,7 @@ class EnemySpawner : public engine::Behaviour {
  private:
   float timetemp = 0;  ///< game time of the last spawn, or of the start
   int indexSpawn = 0;
+  std::vector<engine::GameObject*> found_;  ///< the tag count's list, kept between frames
 };
 
 }  // namespace CorvaneKit

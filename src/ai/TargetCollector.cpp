@@ -5,8 +5,8 @@ namespace CorvaneKit {
 TargetCollector::TargetCollector(const std::string& tag) { SetTarget(tag); }
 
 void TargetCollector::SetTarget(const std::string& tag) {
-  std::vector<engine::GameObject*> found = engine::GameObject::FindGameObjectsWithTag(tag);
-  Targets.assign(found.begin(), found.end());
+  engine::GameObject::FindGameObjectsWithTag(tag, found_);
+  Targets.assign(found_.begin(), found_.end());
 }
 
 }  // namespace CorvaneKit

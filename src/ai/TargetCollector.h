@@ -18,6 +18,9 @@ class TargetCollector {
   std::vector<engine::Ref<engine::GameObject>> Targets;
   /// Requested since the registry's last refresh.
   bool IsActive = false;
+
+ private:
+  std::vector<engine::GameObject*> found_;  ///< the search's list, kept between searches
 };
 
 }  // namespace CorvaneKit

@@ -67,20 +67,27 @@ void Damage::Active() {
 
 void Damage::explosionDamage() {
   const engine::Vector3 centre = transform().position();
-  for (engine::Collider* c : engine::Physics::OverlapSphere(centre, ExplosionRadius)) {
+  std::vector<engine::Collider*> nested;
+  std::vector<engine::Collider*>& hits = exploding_ ? nested : hits_;
+  const bool outer = !exploding_;
+  exploding_ = true;
+  engine::Physics::OverlapSphere(centre, ExplosionRadius, hits);
+  for (engine::Collider* c : hits) {
     if (!c) continue;
     if (engine::Rigidbody* body = c->attachedRigidbody())
       body->AddExplosionForce(ExplosionForce, centre, ExplosionRadius, 3.0f, engine::ForceMode::Force);
   }
   // Owner's object is looked up once: it is the one thing exempt from the blast.
   const engine::GameObject* owner = Owner.get();
-  for (engine::Collider* c : engine::Physics::OverlapSphere(centre, DamageRadius)) {
+  engine::Physics::OverlapSphere(centre, DamageRadius, hits);
+  for (engine::Collider* c : hits) {
     if (!c || c->destroyPending()) continue;
     engine::GameObject& g = c->gameObject();
     if (!DoDamageCheck(&g)) continue;
     if (owner && &g == owner) continue;
     g.SendMessage("ApplyDamage", DamagePack{DamageBase::Damage, Owner}, engine::SendMessageOptions::DontRequireReceiver);
   }
+  if (outer) exploding_ = false;
 }
 
 CORVANE_COMPONENT(Damage)

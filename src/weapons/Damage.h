@@ -1,6 +1,8 @@
 #pragma once
 // The dealer on a projectile or explosion: on contact (or when its timer runs out) it spawns an
 // impact effect, deals direct or area damage with an explosive push, and retires its object.
+#include <vector>
+
 #include "weapons/DamageBase.h"
 
 namespace TolmWeaponSystem {
@@ -31,6 +33,10 @@ class Damage : public DamageBase {
 
   float timetemp = 0;            ///< game time at which the timer started
   engine::Ref<ObjectPool> objPool;
+  // The blast's hits, kept so a pooled projectile's blast does not allocate; a blast set off by
+  // its own damage messages (re-entry) uses a list of its own.
+  std::vector<engine::Collider*> hits_;
+  bool exploding_ = false;
 };
 
 }  // namespace TolmWeaponSystem

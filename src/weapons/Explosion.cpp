@@ -17,11 +17,11 @@ void Explosion::Reflect(engine::Fields<Explosion>& f) {
 void Explosion::OnEnable() {
   const engine::Vector3 centre = transform().position();
   const float radius = static_cast<float>(Radius);
-  std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(centre, radius);
+  engine::Physics::OverlapSphere(centre, radius, hits_);
   if (!Sounds.empty())
     engine::AudioSource::PlayClipAtPoint(Sounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Sounds.size())))],
                                          centre);
-  for (engine::Collider* c : hits) {
+  for (engine::Collider* c : hits_) {
     if (!c) continue;
     if (engine::Rigidbody* body = c->attachedRigidbody())
       body->AddExplosionForce(static_cast<float>(Force), centre, radius, 3.0f, engine::ForceMode::Force);

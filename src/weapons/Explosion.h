@@ -7,6 +7,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace TolmWeaponSystem {
 
 class Explosion : public engine::Behaviour {
@@ -18,6 +22,9 @@ class Explosion : public engine::Behaviour {
   std::vector<engine::AudioClip> Sounds;
 
   void OnEnable() override;
+
+ private:
+  std::vector<engine::Collider*> hits_;  ///< kept, so a pooled blast does not allocate
 };
 
 }  // namespace TolmWeaponSystem

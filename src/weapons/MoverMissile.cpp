@@ -110,7 +110,8 @@ void MoverMissile::search() {
   const engine::Vector3 pos = transform().position();
   const engine::Vector3 forward = transform().forward();
   for (const std::string& tag : TargetTag) {
-    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag)) {
+    engine::GameObject::FindGameObjectsWithTag(tag, found_);
+    for (engine::GameObject* g : found_) {
       if (!g || g->destroyPending()) continue;
       const engine::Vector3 to = g->transform().position() - pos;
       const float dot = engine::Vector3::Dot(to.normalized(), forward);

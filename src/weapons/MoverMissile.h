@@ -2,6 +2,8 @@
 // A homing missile: driven along its nose at every physics tick with jitter and a speed that
 // builds up; turns toward its target at every frame tick, or finds one with its own seeker; blows
 // itself up 0.5 s before its lifetime ends.
+#include <vector>
+
 #include "weapons/WeaponBase.h"
 
 namespace TolmWeaponSystem {
@@ -37,6 +39,7 @@ class MoverMissile : public WeaponBase {
   int timetorock = 0;      ///< frame-tick counter of the seeker
   float timeCount = 0;     ///< game time at which the current flight started
   float speedTemp = 0;     ///< Speed as set in the template
+  std::vector<engine::GameObject*> found_;  ///< the search's list, kept between frames
 };
 
 }  // namespace TolmWeaponSystem

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/physics/PhysicsMemory.h"
 #include "physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -238,6 +239,27 @@ TEST(PhysicsRepeat, SameSceneGivesByteIdenticalMotion) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
   EXPECT_LT(a[a.size() - 6], 8.0f);  // the pile came down
+}
+
+TEST_F(PhysicsTest, ABodySwitchedOffAndOnAgainReusesItsPhysicsMemory) {
+  if (!physics_memory::Pooled()) GTEST_SKIP() << "sanitizer build: every block goes to the heap";
+  ground();
+  GameObject* g = object("Pooled", {0, 5, 0});
+  sphere(g, 0.5f);
+  box(object("Fin", {0, 5.5f, 0}, &g->transform()), Vector3::one());  // a compound of two
+  g->AddComponent<Rigidbody>();
+  auto cycle = [&] {
+    g->SetActive(false);
+    frames(1);
+    g->SetActive(true);
+    frames(1);
+    EXPECT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}));  // back in the world, found by queries
+  };
+  cycle();
+  const size_t warm = physics_memory::ThreadCounts().fromHeap;
+  ASSERT_GT(warm, 0u);  // the physics library allocates through the pool
+  for (int i = 0; i < 20; ++i) cycle();
+  EXPECT_EQ(physics_memory::ThreadCounts().fromHeap, warm);
 }
 
 }  // namespace

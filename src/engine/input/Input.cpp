@@ -73,6 +73,12 @@ int InputState::takeFingerId() {
   return id;
 }
 
+InputState::Finger* InputState::finger(int id) {
+  for (auto& [fid, f] : fingers_)
+    if (fid == id) return &f;
+  return nullptr;
+}
+
 void InputState::beginFrame() {
   suppressed_ = false;
   // Fingers that ended last frame leave the list now.
@@ -85,64 +91,81 @@ void InputState::beginFrame() {
       ++it;
     }
   }
-  std::map<int, TouchPhase> phase;
+  std::vector<std::pair<int, TouchPhase>>& phases = stepPhases_;
+  phases.clear();
+  auto phaseOf = [&phases](int id) -> TouchPhase* {
+    for (auto& [pid, ph] : phases)
+      if (pid == id) return &ph;
+    return nullptr;
+  };
+  auto setPhase = [&](int id, TouchPhase ph) {
+    if (TouchPhase* p = phaseOf(id)) *p = ph;
+    else phases.emplace_back(id, ph);
+  };
   // Taps lift one frame after they touched down, so the down frame sees Began.
-  std::vector<int> ups = std::move(deferredUps_);
-  deferredUps_.clear();
+  std::vector<int>& ups = stepUps_;
+  ups.clear();
+  ups.swap(deferredUps_);
   for (int id : ups) events_.push_back({Event::Up, id, {}});
-  std::vector<Event> evs = std::move(events_);
-  events_.clear();
+  std::vector<Event>& evs = stepEvents_;
+  evs.clear();
+  evs.swap(events_);
   for (const Event& e : evs) {
     switch (e.kind) {
       case Event::Down: {
-        if (fingers_.count(e.id) && phase.count(e.id) && phase[e.id] == TouchPhase::Began) {
+        const TouchPhase* ph = phaseOf(e.id);
+        if (finger(e.id) && ph && *ph == TouchPhase::Began) {
           // A second down in one frame: keep it for the next.
           events_.push_back(e);
           break;
         }
-        if (phase.count(e.id) && (phase[e.id] == TouchPhase::Ended || phase[e.id] == TouchPhase::Canceled)) {
+        if (ph && (*ph == TouchPhase::Ended || *ph == TouchPhase::Canceled)) {
           events_.push_back(e);
           break;
         }
-        fingers_[e.id] = Finger{e.pos, e.pos, false};
+        if (Finger* f = finger(e.id)) {
+          *f = Finger{e.pos, e.pos, false};
+        } else {
+          auto at = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& x) { return x.first > e.id; });
+          fingers_.insert(at, {e.id, Finger{e.pos, e.pos, false}});
+        }
         if (std::find(order_.begin(), order_.end(), e.id) == order_.end()) order_.push_back(e.id);
-        phase[e.id] = TouchPhase::Began;
+        setPhase(e.id, TouchPhase::Began);
         mouse_ = e.pos;
         break;
       }
       case Event::Move: {
-        auto it = fingers_.find(e.id);
-        if (it == fingers_.end() || it->second.ended) break;
-        it->second.pos = e.pos;
-        if (!phase.count(e.id)) phase[e.id] = TouchPhase::Moved;
+        Finger* f = finger(e.id);
+        if (!f || f->ended) break;
+        f->pos = e.pos;
+        if (!phaseOf(e.id)) setPhase(e.id, TouchPhase::Moved);
         mouse_ = e.pos;
         break;
       }
       case Event::Up:
       case Event::Cancel: {
-        auto it = fingers_.find(e.id);
-        if (it == fingers_.end() || it->second.ended) break;
-        if (phase.count(e.id) && phase[e.id] == TouchPhase::Began) {
+        Finger* f = finger(e.id);
+        if (!f || f->ended) break;
+        if (const TouchPhase* ph = phaseOf(e.id); ph && *ph == TouchPhase::Began) {
           // Lifted in the frame it touched down: let Began show first.
           deferredUps_.push_back(e.id);
           break;
         }
-        it->second.ended = true;
-        phase[e.id] = e.kind == Event::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        f->ended = true;
+        setPhase(e.id, e.kind == Event::Up ? TouchPhase::Ended : TouchPhase::Canceled);
         break;
       }
     }
   }
   touches_.clear();
   for (int id : order_) {
-    auto& f = fingers_[id];
+    const Finger& f = *finger(id);
     Touch t;
     t.fingerId = id;
     t.position = f.pos;
     t.deltaPosition = f.pos - f.lastPos;
-    auto p = phase.find(id);
-    if (p != phase.end()) {
-      t.phase = p->second;
+    if (const TouchPhase* p = phaseOf(id)) {
+      t.phase = *p;
       if (t.phase == TouchPhase::Moved && t.deltaPosition == Vector2{}) t.phase = TouchPhase::Stationary;
       if (t.phase == TouchPhase::Began) t.deltaPosition = {};
     } else {
@@ -165,7 +188,7 @@ void InputState::beginFrame() {
   pendingUp_.clear();
   buttonsUp_ = std::move(pendingButtons_);
   pendingButtons_.clear();
-  clicks_ = std::move(pendingClicks_);
+  clicks_.swap(pendingClicks_);  // swapped, so both lists keep their storage
   pendingClicks_.clear();
 }
 

@@ -114,7 +114,14 @@ class InputState {
   };
   std::vector<Event> events_;
   std::vector<int> deferredUps_;
-  std::map<int, Finger> fingers_;
+  // Fingers by id, in id order. A few at most: a flat list, so a finger lifted and put down again
+  // (every tap, a bot's every re-grip) costs no heap node.
+  std::vector<std::pair<int, Finger>> fingers_;
+  Finger* finger(int id);
+  // The input step's working lists, kept so a warm frame allocates nothing.
+  std::vector<Event> stepEvents_;
+  std::vector<int> stepUps_;
+  std::vector<std::pair<int, TouchPhase>> stepPhases_;
   std::vector<int> order_;  ///< fingers in the order they touched down
   std::vector<Touch> touches_;
   Vector3 acceleration_{0, 0, -1};

@@ -47,6 +47,11 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius) {
   return World::require().physics().overlapSphere(center, radius);
 }
 
+size_t Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results) {
+  World::require().physics().overlapSphere(center, radius, results);
+  return results.size();
+}
+
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   World::require().physics().ignoreCollision(a, b, ignore);
 }

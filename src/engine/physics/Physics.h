@@ -55,6 +55,9 @@ struct Physics {
   static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
   /// Colliders (triggers included) touching or inside the sphere.
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius);
+  /// The same colliders, into `results` (cleared first; its storage is reused, so a caller that
+  /// keeps the list queries without allocating). Returns their number.
+  static size_t OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results);
   /// For colliders in the live scene; ends when either leaves it. Bullet pairs whole bodies, so
   /// ignoring one collider of a body ignores the body for the other collider.
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -186,6 +186,7 @@ struct PhysicsImpl {
   std::vector<ColliderState*> resolving;
   std::vector<const Transform*> transformScratch;
   std::vector<Collider*> colliderScratch;
+  std::vector<ColliderState*> overlapScratch;  ///< sphere queries' hits, kept between queries
   bool topologyDirty = false;
 
   /// Ignored collider pairs, sorted by id (smaller first); lost when either collider leaves the

@@ -80,7 +80,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  OverlapCollector(const PhysicsImpl& impl, const btCollisionObject* probe) : impl_(impl), probe_(probe) {
+  OverlapCollector(const PhysicsImpl& impl, const btCollisionObject* probe, std::vector<ColliderState*>& scratch)
+      : found(scratch), impl_(impl), probe_(probe) {
+    found.clear();
     m_collisionFilterGroup = kGroupQuery;
     m_collisionFilterMask = kGroupSolid | kGroupTrigger | kGroupUnraycast;
   }
@@ -94,7 +96,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     if (side.collider) found.push_back(side.collider);
     return 0;
   }
-  std::vector<ColliderState*> found;
+  std::vector<ColliderState*>& found;  ///< the world's kept list: queries do not allocate once warm
 
  private:
   const PhysicsImpl& impl_;
@@ -401,22 +403,22 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius) {
+void PhysicsWorld::overlapSphere(Vector3 center, float radius, std::vector<Collider*>& out) {
   PhysicsImpl& I = *impl_;
-  std::vector<Collider*> out;
-  if (!(radius >= 0) || !std::isfinite(radius)) return out;
+  out.clear();
+  if (!(radius >= 0) || !std::isfinite(radius)) return;
   I.ensureTopology();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-  OverlapCollector cb(I, &probe);
+  OverlapCollector cb(I, &probe, I.overlapScratch);
   I.catchUpBoxes();
   I.dynamics.contactTest(&probe, cb);
-  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
-  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-  for (ColliderState* cs : cb.found) out.push_back(cs->owner);
-  return out;
+  std::vector<ColliderState*>& found = cb.found;
+  std::sort(found.begin(), found.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (ColliderState* cs : found) out.push_back(cs->owner);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/PhysicsMemory.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -60,6 +61,13 @@ BodyState::Settings readSettings(const Rigidbody& rb) {
   return s;
 }
 
+// Removes every child without reading the child shapes (which may be gone already), and resets the
+// cached box. The child list and the box tree keep their storage for the next fill.
+void emptyCompound(btCompoundShape& c) {
+  while (c.getNumChildShapes() > 0) c.removeChildShapeByIndex(c.getNumChildShapes() - 1);
+  c.recalculateLocalAabb();
+}
+
 }  // namespace
 
 bool BodyState::Settings::operator==(const Settings& o) const {
@@ -77,6 +85,7 @@ btTransform worldPose(const Transform& t) { return btTransform(toBt(t.rotation()
 // ---------------------------------------------------------------- PhysicsImpl
 
 PhysicsImpl::PhysicsImpl(World& w) : world(w) {
+  physics_memory::Install();
   filter.impl = this;
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
   dynamics.setGravity(toBt(gravity));
@@ -150,10 +159,10 @@ void PhysicsImpl::unregisterBody(BodyState& bs) {
   }
   bs.members.clear();
   bs.direct = false;
-  // Drop the old compound: its children belong to colliders that may go away while we wait.
-  auto empty = std::make_unique<btCompoundShape>(true, 0);
-  bs.body->setCollisionShape(empty.get());
-  bs.compound = std::move(empty);
+  // Empty the compound: its children belong to colliders that may go away while we wait. The
+  // compound itself stays, so a pooled object switched on again builds no new one.
+  emptyCompound(*bs.compound);
+  bs.body->setCollisionShape(bs.compound.get());
   for (ColliderState* cs : colliders) {
     if (bs.followers == 0) break;  // none left to find
     if (cs->handle.body == &bs) {
@@ -294,16 +303,17 @@ void PhysicsImpl::ensureTopology() {
 
 void PhysicsImpl::rebuildCompound(BodyState& bs) {
   removeFromWorld(bs);
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.members.size()));
+  // Refilled in place: out of the world, no Bullet structure holds the old children.
+  btCompoundShape& compound = *bs.compound;
+  emptyCompound(compound);
   for (size_t i = 0; i < bs.members.size(); ++i) {
     ColliderState* m = bs.members[i];
     m->childIndex = static_cast<int>(i);
-    compound->addChildShape(childTransform(bs, *m), m->shape.get());
+    compound.addChildShape(childTransform(bs, *m), m->shape.get());
   }
   bs.direct = bs.members.size() == 1 && &bs.members[0]->owner->gameObject() == &bs.owner->gameObject() &&
               bs.members[0]->offset.getOrigin().length2() == 0 && bs.members[0]->shape->isConvex();
-  bs.body->setCollisionShape(bs.direct ? bs.members[0]->shape.get() : compound.get());
-  bs.compound = std::move(compound);
+  bs.body->setCollisionShape(bs.direct ? bs.members[0]->shape.get() : &compound);
   bs.dirty = false;
   applySettings(bs);
   addToWorld(bs);

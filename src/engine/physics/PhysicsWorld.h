@@ -24,7 +24,13 @@ class PhysicsWorld {
   bool raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit);
   void raycastEach(Vector3 origin, std::span<const Vector3> directions, float maxDistance, std::span<bool> hits);
   std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance);
-  std::vector<Collider*> overlapSphere(Vector3 center, float radius);
+  std::vector<Collider*> overlapSphere(Vector3 center, float radius) {
+    std::vector<Collider*> out;
+    overlapSphere(center, radius, out);
+    return out;
+  }
+  /// Fills `out` (cleared first, storage kept).
+  void overlapSphere(Vector3 center, float radius, std::vector<Collider*>& out);
   void ignoreCollision(Collider& a, Collider& b, bool ignore);
   Vector3 gravity() const;
   void setGravity(Vector3 g);
