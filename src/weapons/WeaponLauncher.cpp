@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/DamageBase.h"
+#include "weapons/ShotTally.h"
 #include "weapons/WeaponSystem.h"
 
 namespace TolmWeaponSystem {
@@ -117,6 +118,7 @@ void WeaponLauncher::Shoot() {
   nextFireTime = now;
   torqueTemp = TorqueSpeedAxis;
   Ammo -= 1;
+  CountShot(gameObject(), Owner.get());
 
   engine::Vector3 shotPos = transform().position();
   engine::Quaternion shotRot = transform().rotation();
