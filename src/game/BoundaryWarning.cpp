@@ -32,7 +32,7 @@ void BoundaryWarning::Reflect(engine::Fields<BoundaryWarning>& f) {
 }
 
 void BoundaryWarning::Start() {
-  flight = GetComponent<FlightSystem>();
+  flight = gameObject().GetComponentInParent<FlightSystem>();  // on the aircraft or a child of it
   if (BattleCenter* b = engine::FindObjectOfType<BattleCenter>()) centre_ = &b->gameObject();
 }
 
@@ -84,7 +84,7 @@ void BoundaryWarning::Update() {
 void BoundaryWarning::steerBack(Vector3 toCentre, Vector3 heading) {
   // The autopilot flies as a player would, through the flight model's controls, so its attitude
   // is the player's again the moment it lets go; the player's own input waits meanwhile.
-  if (PlayerController* pc = GetComponent<PlayerController>(); pc && pc->Active) {
+  if (PlayerController* pc = gameObject().GetComponentInParent<PlayerController>(); pc && pc->Active) {
     pc->Active = false;
     heldPlayer_ = pc;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The edge of the combat area, on the player's aircraft. Past WarnRadius from the battle centre
+// The edge of the combat area, on the player's aircraft (or a child object of it). Past WarnRadius from the battle centre
 // (measured flat, height left out) or within WarnEdge of the ground's edge, a blinking "RETURN TO
 // THE COMBAT AREA" shows. Past TurnBackRadius, or within TurnBackEdge of the ground's edge, the
 // flight model's autopilot takes over and steers back toward the centre, until the aircraft is

@@ -1,5 +1,5 @@
 #pragma once
-// Arrows for enemies out of sight, on the player's aircraft: at every GUI pass, each target of a
+// Arrows for enemies out of sight, on the player's aircraft (or a child object of it): at every GUI pass, each target of a
 // listed tag within Range that the view does not show (behind the camera or off the screen) gets
 // an arrow on an ellipse round the crosshair, turned toward it; the nearest come first, at most
 // MaxArrows. The ellipse keeps clear of the screen's edges and the controls along them.

@@ -26,7 +26,7 @@ void FlightReadout::Reflect(engine::Fields<FlightReadout>& f) {
 }
 
 void FlightReadout::Start() {
-  flight = GetComponent<FlightSystem>();
+  flight = gameObject().GetComponentInParent<FlightSystem>();  // on the aircraft or a child of it
 }
 
 float FlightReadout::height() {

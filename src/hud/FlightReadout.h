@@ -1,5 +1,5 @@
 #pragma once
-// Flight readouts on the player's aircraft, drawn at every GUI pass beside the crosshair as a
+// Flight readouts on the player's aircraft (or a child object of it), drawn at every GUI pass beside the crosshair as a
 // fighter's head-up display has them: speed on the left, height above the ground on the right,
 // and under the crosshair the selected weapon with its ammunition or reload and, for a seeker,
 // its lock state (searching, a target in the cone, locked).

@@ -23,20 +23,39 @@ void HitIndicator::Reflect(engine::Fields<HitIndicator>& f) {
   f.Method<TolmWeaponSystem::DamagePack>("ApplyDamage", &HitIndicator::ApplyDamage);
 }
 
-void HitIndicator::ApplyDamage(int) { hit(nullptr); }
+void HitIndicator::Start() {
+  holder_ = gameObject().GetComponentInParent<TolmWeaponSystem::DamageManager>();
+  if (holder_) lastHP_ = holder_->HP;
+}
 
-void HitIndicator::ApplyDamage(TolmWeaponSystem::DamagePack damage) { hit(damage.Owner.get()); }
+void HitIndicator::ApplyDamage(int) {
+  hit(nullptr);
+  if (holder_) lastHP_ = holder_->HP;  // the holder may take the message after this one
+}
+
+void HitIndicator::ApplyDamage(TolmWeaponSystem::DamagePack damage) {
+  hit(damage.Owner.get());
+  if (holder_) lastHP_ = holder_->HP - damage.Damage;
+}
+
+void HitIndicator::watchHolder() {
+  if (!holder_) return;
+  const int hp = holder_->HP;
+  if (hp < lastHP_ && hitTime_ != engine::Time::time()) hit(holder_->LatestHit.get());
+  lastHP_ = hp;
+}
 
 void HitIndicator::hit(engine::GameObject* from) {
   hitTime_ = engine::Time::time();
   directed_ = false;
-  if (from && from != &gameObject()) {
+  const engine::GameObject* self = holder_ ? &holder_->gameObject() : &gameObject();
+  if (from && from != self) {
     // Turned into the view of the camera the player sees through (the jet's own frame without
     // one), so "behind" is the bottom of the screen whichever camera is on.
     const engine::Camera* cam = engine::Camera::current();
     if (!cam) cam = engine::Camera::main();
     const engine::Transform& frame = cam ? cam->transform() : transform();
-    const engine::Vector3 local = frame.InverseTransformDirection(from->transform().position() - transform().position());
+      const engine::Vector3 local = frame.InverseTransformDirection(from->transform().position() - transform().position());
     if (local.x * local.x + local.z * local.z > 1e-6f) {
       bearing_ = std::atan2(local.x, local.z) * 57.2957795f;
       directed_ = true;
@@ -51,6 +70,8 @@ bool HitIndicator::showing() const {
 }
 
 void HitIndicator::OnGUI() {
+  // The GUI pass runs after every tick of the frame, so a hit of this frame is seen here.
+  watchHolder();
   if (!showing() || !Arc) return;
   const float age = engine::Time::time() - hitTime_;
   const float strength = 1.0f - age / FlashSeconds;

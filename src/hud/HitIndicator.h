@@ -1,14 +1,18 @@
 #pragma once
-// The damage flash on the player's aircraft: every hit it takes ("ApplyDamage", as the hit-point
-// holder on the same object gets it) shows, from the GUI pass of that same frame, an arc round the
-// crosshair turned toward where the hit came from, fading over FlashSeconds, and gives the
-// device a short vibration. A hit with no attacker (a crash) lights the arc on every side.
+// The damage flash of the player's aircraft: every hit it takes shows, from the GUI pass of that
+// same frame, an arc round the crosshair turned toward where the hit came from, fading over
+// FlashSeconds, and gives the device a short vibration. A hit with no attacker (a crash) lights
+// the arc on every side. It sits on the aircraft or on a child object of it (its GUI elements are
+// owned by the object it sits on): on the aircraft it takes the "ApplyDamage" messages; anywhere
+// it also notices a drop of the hit points of the aircraft's holder, with the holder's last
+// attacker for the direction.
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "weapons/DamageManager.h"
 #include "weapons/DamagePack.h"
 
 namespace engine {
@@ -31,6 +35,7 @@ class HitIndicator : public engine::Behaviour {
 
   void ApplyDamage(int damage);
   void ApplyDamage(TolmWeaponSystem::DamagePack damage);
+  void Start() override;
   void OnGUI() override;
 
   /// Screen bearing of the last hit, degrees clockwise from straight ahead (tests).
@@ -39,6 +44,10 @@ class HitIndicator : public engine::Behaviour {
 
  private:
   void hit(engine::GameObject* from);
+  /// A drop of the holder's hit points since the last look that no message reported.
+  void watchHolder();
+  engine::Ref<TolmWeaponSystem::DamageManager> holder_;
+  int lastHP_ = 0;
   float hitTime_ = -1e9f;
   float bearing_ = 0;
   bool directed_ = false;

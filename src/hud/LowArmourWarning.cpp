@@ -21,7 +21,7 @@ void LowArmourWarning::Reflect(engine::Fields<LowArmourWarning>& f) {
 }
 
 void LowArmourWarning::Start() {
-  flight = GetComponent<FlightSystem>();
+  flight = gameObject().GetComponentInParent<FlightSystem>();  // on the aircraft or a child of it
   startHealth_ = flight ? flight->HP : 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The low-armour warning on the player's aircraft: when its hit points fall to Threshold of full
+// The low-armour warning on the player's aircraft (or a child object of it): when its hit points fall to Threshold of full
 // health or below, an alarm sounds and the device vibrates, once each time the armour drops into
 // that band; while it stays there a blinking "LOW ARMOUR" shows under the armour bar.
 #include "engine/core/Assets.h"

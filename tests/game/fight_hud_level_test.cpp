@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/Gui.h"
+#include "engine/gui/GuiLayout.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/UiWidgets.h"
 #include "flight/FlightSystem.h"
@@ -31,6 +32,31 @@ bool labelShows(GameScenes& s, const std::string& text) {
 std::string text(GameScenes& s, const std::string& path) { return s.find(path)->GetComponent<engine::UIText>()->text; }
 
 }  // namespace
+
+// What the run report lists: the hit's element is there 0.1 s after the first hit, and gone later.
+TEST(FightHudLevel, TheFirstHitShowsAnElementOwnedByHitIndicator) {
+  GameScenes s;
+  GameController& gc = s.playing();
+  auto owned = [&s](const std::string& owner) {
+    int n = 0;
+    for (const engine::gui::Element& e : engine::gui::layout(s.world)) n += e.owner == owner;
+    return n;
+  };
+  EXPECT_EQ(owned("HitIndicator"), 0);
+  engine::GameObject* enemy = nullptr;
+  for (engine::GameObject* e : s.world.FindGameObjectsWithTag("Enemy"))
+    if (e->GetComponent<CorvaneKit::FlightSystem>()) enemy = e;
+  ASSERT_NE(enemy, nullptr);
+  jet(s, gc).SendMessage("ApplyDamage", TolmWeaponSystem::DamagePack{40, enemy});
+  s.seconds(0.1);
+  EXPECT_EQ(owned("HitIndicator"), 1);
+  s.seconds(1.0);
+  EXPECT_EQ(owned("HitIndicator"), 0);
+  // A hit that only lowers the hit points (no message reaches the indicator) shows as well.
+  jet(s, gc).GetComponent<CorvaneKit::FlightSystem>()->HP -= 40;
+  s.frames(1);
+  EXPECT_EQ(owned("HitIndicator"), 1);
+}
 
 TEST(FightHudLevel, AKillShowsThePopupWithItsCoinsAndCompleteKeepsItsTime) {
   GameScenes s;
@@ -97,7 +123,7 @@ TEST(FightHudLevel, AStraightFlightWithNoEnemiesIsWarnedTurnedBackAndStaysOverTh
     for (engine::GameObject* e : s.world.FindGameObjectsWithTag("Enemy")) e->SetActive(false);
   };
   engine::GameObject& player = jet(s, gc);
-  auto* edge = player.GetComponent<CorvaneKit::BoundaryWarning>();
+  auto* edge = player.GetComponentInChildren<CorvaneKit::BoundaryWarning>();
   ASSERT_NE(edge, nullptr);
   engine::Terrain* ground = s.world.FindObjectOfType<engine::Terrain>();
   ASSERT_NE(ground, nullptr);
@@ -118,7 +144,9 @@ TEST(FightHudLevel, AStraightFlightWithNoEnemiesIsWarnedTurnedBackAndStaysOverTh
         << "left the ground at " << frame / 60.0 << " s: " << p.x << ", " << p.z;
     ASSERT_GT(p.y, lo.y + ground->SampleHeight(p)) << "flew into the ground at " << frame / 60.0 << " s, game time " << s.world.time.time;
     warned = warned || edge->warning();
-    shown = shown || labelShows(s, "RETURN TO THE COMBAT AREA");
+    if (edge->warning() && !shown && labelShows(s, "RETURN TO THE COMBAT AREA"))
+      for (const engine::gui::Element& e : engine::gui::layout(s.world))
+        shown = shown || (e.owner == "BoundaryWarning" && e.text == "RETURN TO THE COMBAT AREA");
     turned = turned || edge->turningBack();
     farthest = std::max(farthest, edge->distance());
   }
