@@ -70,8 +70,11 @@ options:
   --seed N                seed every random draw (runs with one seed repeat exactly)
   --data-dir DIR          where the saved settings live (default: the XDG data home)
   --input FILE            play a JSON-lines input script (timed touches, tilt, keys, clicks)
-  --bot chase             a bot flies the player's jet through the touch screen: it chases the
-                          nearest enemy and fires when the enemy is near the nose
+  --bot chase|novice      a bot flies the player's jet through the touch screen: it chases the
+                          nearest enemy and fires when the enemy is near the nose. 'novice' has a
+                          person's limits: it knows only the enemies in view or on the radar,
+                          reacts 300 ms late, aims with an error, moves its thumb at thumb speed
+                          and fires in bursts
   --trace NAMES           comma-separated object names traced at every physics tick
   --trace-out FILE        where the trace goes (default: standard output)
   --report FILE|-         JSON summary at exit ('-' = standard output)
@@ -119,7 +122,8 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--input") o.inputFile = value();
     else if (a == "--bot") {
       o.bot = value();
-      if (o.bot != "chase") throw std::invalid_argument("--bot expects 'chase', got '" + o.bot + "'");
+      if (o.bot != "chase" && o.bot != "novice")
+        throw std::invalid_argument("--bot expects 'chase' or 'novice', got '" + o.bot + "'");
     }
     else if (a == "--trace") {
       std::string v = value();

@@ -17,7 +17,7 @@ struct CliOptions {
   std::optional<unsigned long long> seed;
   std::string dataDir;
   std::string inputFile;
-  std::string bot;  ///< "chase": a bot plays through the touch screen
+  std::string bot;  ///< "chase" or "novice": a bot plays through the touch screen
   std::vector<std::string> traceNames;
   std::string traceOut;
   std::string reportFile;

@@ -20,6 +20,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/platform/WindowApp.h"
 #include "harness/ChaseBot.h"
+#include "harness/NoviceBot.h"
 #include "game/ControlBindings.h"
 #include "game/ControlMap.h"
 #include "engine/platform/browser_page.h"
@@ -96,8 +97,9 @@ int RunGameSession(const CliOptions& o) noexcept {
     }
   }
 
-  std::optional<CorvaneKit::ChaseBot> bot;
-  if (o.bot == "chase") bot.emplace();
+  std::unique_ptr<CorvaneKit::ChaseBot> bot;
+  if (o.bot == "chase") bot = std::make_unique<CorvaneKit::ChaseBot>();
+  if (o.bot == "novice") bot = std::make_unique<CorvaneKit::NoviceBot>(o.seed.value_or(1));
 
   std::ofstream traceFile;
   std::unique_ptr<engine::Trace> trace;

@@ -19,11 +19,13 @@ namespace {
 // balanced.
 struct KillTally {
   int kills = 0;
+  double firstKillTime = -1;  ///< game time of the first kill, -1 before it
 };
 
 [[maybe_unused]] const bool kKillReport = engine::AddReportExtension([](engine::World& world, nlohmann::json& r) {
   const KillTally* tally = world.findSlot<KillTally>();
   r["stats"]["kills_by_player"] = tally ? tally->kills : 0;
+  r["stats"]["first_kill_time"] = tally && tally->kills > 0 ? nlohmann::json(tally->firstKillTime) : nlohmann::json();
 });
 }  // namespace
 
@@ -33,7 +35,8 @@ void EnemyDead::OnDead() {
   // A crash without an earlier pack hit, or a last hit from an enemy or a vanished owner: no kill.
   engine::GameObject* killer = flight->LatestHit.get();
   if (!killer || !killer->GetComponent<PlayerManager>()) return;
-  ++gameObject().world().slot<KillTally>().kills;
+  KillTally& tally = gameObject().world().slot<KillTally>();
+  if (tally.kills++ == 0) tally.firstKillTime = gameObject().world().time.time;
   // Ranges and demo scenes have no mission flow; the kill then has nowhere to go.
   TolmWeaponSystem::MissionStatus* mission = TolmWeaponSystem::MissionStatus::Current();
   if (!mission) return;

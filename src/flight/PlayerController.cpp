@@ -1,5 +1,8 @@
 #include "flight/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/Application.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -9,6 +12,7 @@
 #include "flight/ControlHint.h"
 #include "flight/FlightSystem.h"
 #include "flight/FlightView.h"
+#include "progress/SavedProgress.h"
 #include "weapons/GameSeams.h"
 #include "weapons/WeaponController.h"
 
@@ -21,6 +25,8 @@ void PlayerController::Reflect(engine::Fields<PlayerController>& f) {
   f.Field("AccelerationSensitivity", &PlayerController::AccelerationSensitivity);
   f.Field("ShowHowto", &PlayerController::ShowHowto);
   f.Field("skin", &PlayerController::skin);
+  f.Field("StickSteering", &PlayerController::StickSteering);
+  f.Field("StickTurnRate", &PlayerController::StickTurnRate);
   f.Method("Shoot", &PlayerController::Shoot);
 }
 
@@ -37,6 +43,9 @@ void PlayerController::Start() {
   fireTouch.emplace(engine::Rect{half, 0, half, fh}, "fire", owner);
   switchTouch.emplace(engine::Rect{0, fh - 100, half, 100}, "switch", owner);
   sliceTouch.emplace(engine::Rect{0, 0, half, 50}, "throttle", owner);
+  stickTouch.emplace(engine::Rect{0, 0, half, fh - 100}, engine::Rect{0, 0, half, 50}, TouchStick::RadiusFor(fh),
+                     "stick", owner);
+  if (const int mode = progress::Read(progress::Steering); mode >= 0) StickSteering = mode == progress::steering::Stick;
 }
 
 void PlayerController::Update() {
@@ -56,6 +65,8 @@ void PlayerController::touchController() {
     f.FixedZ = true;
     f.AxisControl(axis);
     f.yaw = f.yaw + dt * axis.x * f.SpeedYaw;
+  } else if (StickSteering) {
+    stickSteer(f, dt, s);
   } else {
     f.FixedX = true;
     f.FixedY = false;
@@ -76,6 +87,25 @@ void PlayerController::touchController() {
   // The named buttons of keyboards, controllers and the level's interface: one switch per release.
   if (engine::Input::GetButtonUp("SwitchWeapon") && f.WeaponControl) f.WeaponControl->SwitchWeapon();
   if (engine::Input::GetButtonUp("SwitchCameras") && View) View->SwitchCameras();
+}
+
+void PlayerController::stickSteer(FlightSystem& f, float dt, float s) {
+  f.FixedX = true;
+  f.FixedY = false;
+  f.FixedZ = true;
+  stickTouch->update();
+  const engine::Vector2 c = stickTouch->deflection();  // y down, length 1 at most
+  // The drag's axis for the bank and pitch the jet shows, then a held turn: the heading rate is
+  // set from the deflection at once (degrees a physics tick) instead of building up while the
+  // finger moves, so a held stick turns at a steady rate and letting go stops the turn.
+  const engine::Vector2 axis{c.x * s * 0.7f, -c.y * s * 0.7f};
+  f.AxisControl(axis);
+  f.yaw = c.x * StickTurnRate * engine::Time::fixedDeltaTime();
+  // The nose follows the stick within a few tenths of a second, with authority growing with speed
+  // as the drag's does.
+  const float n = std::clamp(f.VelocitySpeed / (2.0f * std::max(f.SpeedTakeoff, 1e-3f)), 0.0f, 1.0f);
+  const float pitchTo = std::clamp(axis.y, -f.LimitAxisControl.y, f.LimitAxisControl.y) * f.SpeedPitch;
+  f.pitch = f.pitch + (pitchTo - f.pitch) * (1.0f - std::exp(-6.0f * n * std::max(dt, 0.0f)));
 }
 
 void PlayerController::OnGUI() {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/gui/Gui.h"
 #include "flight/TouchScreenVal.h"
+#include "flight/TouchStick.h"
 
 namespace engine {
 template <class T>
@@ -30,6 +31,11 @@ class PlayerController : public engine::Behaviour {
   float AccelerationSensitivity = 5;   ///< gain of both steering inputs
   std::optional<engine::GUISkin> skin; ///< applied to the help block when set
   bool ShowHowto = false;              ///< draw the help block
+  /// Steer by a fixed-anchor stick instead of the drag (when not steering by tilt). The saved
+  /// "Steering" setting, once the player chose, replaces the scene's value before the first frame.
+  bool StickSteering = false;
+  /// Degrees a second the heading turns at full stick (with simple control).
+  float StickTurnRate = 55;
 
   void Awake() override;
   void Start() override;
@@ -44,9 +50,11 @@ class PlayerController : public engine::Behaviour {
   const std::optional<TouchScreenVal>& fireZone() const { return fireTouch; }
   const std::optional<TouchScreenVal>& switchZone() const { return switchTouch; }
   const std::optional<TouchScreenVal>& sliceZone() const { return sliceTouch; }
+  const std::optional<TouchStick>& stick() const { return stickTouch; }
 
  private:
   void touchController();
+  void stickSteer(FlightSystem& f, float dt, float s);
 
   engine::Ref<FlightSystem> flight;
   engine::Ref<FlightView> View;
@@ -54,6 +62,7 @@ class PlayerController : public engine::Behaviour {
   std::optional<TouchScreenVal> fireTouch;        ///< right half
   std::optional<TouchScreenVal> switchTouch;      ///< top 100 px of the left half (polled, unused)
   std::optional<TouchScreenVal> sliceTouch;       ///< throttle strip: bottom 50 px of the left half
+  std::optional<TouchStick> stickTouch;           ///< the stick: the drag zone, minus the throttle strip
 };
 
 }  // namespace CorvaneKit

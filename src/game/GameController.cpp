@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/app/ReportExtensions.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -75,6 +78,17 @@ void reloadScene() {
     engine::SceneManager::LoadScene(scene.name);
 }
 
+// When play first started in this run (the START press, or a continued mission's start), so
+// balancing runs can count from there: the loading wait and the frozen READY panel come before.
+struct PlayStart {
+  double time = -1;
+};
+
+[[maybe_unused]] const bool kPlayStartReport = engine::AddReportExtension([](engine::World& world, nlohmann::json& r) {
+  const PlayStart* start = world.findSlot<PlayStart>();
+  r["mission"]["play_started_at"] = start && start->time >= 0 ? nlohmann::json(start->time) : nlohmann::json();
+});
+
 std::string killCounter(int kills, int level) { return std::to_string(kills) + " / " + std::to_string(level + 1); }
 
 }  // namespace
@@ -132,6 +146,7 @@ void GameController::timezero() {
 
 void GameController::StartGame() {
   engine::Time::setTimeScale(1);
+  if (PlayStart& start = gameObject().world().slot<PlayStart>(); start.time < 0) start.time = gameObject().world().time.time;
   setActive(Animationobj, false);
   setActive(player(), true);
   PlayerInitailHealth = entry(Power, Weaponselected);

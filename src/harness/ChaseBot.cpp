@@ -32,6 +32,14 @@ void ChaseBot::lift(Finger& f, engine::InputState& input) {
   f.down = false;
 }
 
+bool ChaseBot::notices(engine::World&, engine::GameObject&, engine::Vector3) { return true; }
+
+ChaseBot::Sight ChaseBot::react(engine::World&, const Sight& now) { return now; }
+
+bool ChaseBot::trigger(engine::World&, bool wanted) { return wanted; }
+
+float ChaseBot::fingerReach(engine::World&) { return 1e9f; }
+
 engine::Vector2 ChaseBot::steering(engine::World& world, PlayerManager& marker, bool& fire) {
   fire = false;
   engine::Transform& me = marker.transform();
@@ -44,7 +52,7 @@ engine::Vector2 ChaseBot::steering(engine::World& world, PlayerManager& marker, 
   world.FindGameObjectsWithTag("Enemy", enemies_);
   for (engine::GameObject* g : enemies_) {
     float d = (g->transform().position() - pos).sqrMagnitude();
-    if (!target || d < best) {
+    if ((!target || d < best) && notices(world, *g, pos)) {
       target = g;
       best = d;
     }
@@ -54,34 +62,39 @@ engine::Vector2 ChaseBot::steering(engine::World& world, PlayerManager& marker, 
   float height = kLookDown;
   if (world.physics().raycast(pos + engine::Vector3{0, -8, 0}, {0, -1, 0}, kLookDown, &hit))
     height = (pos - hit.point).magnitude();
-  const bool danger = height < kSafeHeight * 0.5f || (height < kSafeHeight && fwd.y < 0.25f);
+  Sight now;
+  now.danger = height < kSafeHeight * 0.5f || (height < kSafeHeight && fwd.y < 0.25f);
+  now.target = target != nullptr;
 
   engine::Vector3 aim;
-  if (danger || !target) {
+  if (now.danger || !target) {
     // Level out and climb: a point ahead and above.
     engine::Vector3 flat{fwd.x, 0, fwd.z};
     if (flat.magnitude() < 0.1f) flat = engine::Vector3{0, 0, 1};
-    aim = flat.normalized() + engine::Vector3{0, danger ? 1.2f : 0.1f, 0};
+    aim = flat.normalized() + engine::Vector3{0, now.danger ? 1.2f : 0.1f, 0};
   } else {
     aim = target->transform().position() - pos;
   }
   const engine::Vector3 local = me.InverseTransformDirection(aim).normalized();
-  const float off = std::acos(std::clamp(local.z, -1.0f, 1.0f));
+  now.off = std::acos(std::clamp(local.z, -1.0f, 1.0f));
+  now.distance = std::sqrt(best);
+  // Sideways the angle runs to half a turn (a target behind gets a full drag to one side); upward
+  // it is the target's elevation, so one level behind does not send the nose down.
+  now.h = std::atan2(local.x, local.z);
+  now.v = std::atan2(local.y, std::abs(local.z) + 1e-3f);
+
+  const Sight seen = react(world, now);
   // Homing missiles forgive a rough aim: fire while the target is near the nose and in reach.
-  fire = !danger && target && std::sqrt(best) < kFireRange && off < kFireCone;
+  fire = trigger(world, !seen.danger && seen.target && seen.distance < kFireRange && seen.off < kFireCone);
 
   // Drag toward where the target is, as seen from behind the jet: right to turn right, down the
   // screen to raise the nose. Slow drags steer in proportion; a target far off the nose gets a
   // full drag. How the target drifts across the view since the last frame damps the aim.
-  // Sideways the angle runs to half a turn (a target behind gets a full drag to one side); upward
-  // it is the target's elevation, so one level behind does not send the nose down.
-  const float h = std::atan2(local.x, local.z);
-  const float v = std::atan2(local.y, std::abs(local.z) + 1e-3f);
-  const float dh = haveLast_ ? h - lastH_ : 0.0f, dv = haveLast_ ? v - lastV_ : 0.0f;
-  lastH_ = h;
-  lastV_ = v;
+  const float dh = haveLast_ ? seen.h - lastH_ : 0.0f, dv = haveLast_ ? seen.v - lastV_ : 0.0f;
+  lastH_ = seen.h;
+  lastV_ = seen.v;
   haveLast_ = true;
-  return {clamp1(h * kAimGain + dh * kDampGain), clamp1(v * kAimGain + dv * kDampGain)};
+  return {clamp1(seen.h * kAimGain + dh * kDampGain), clamp1(seen.v * kAimGain + dv * kDampGain)};
 }
 
 void ChaseBot::feed(engine::World& world, engine::InputState& input) {
@@ -123,14 +136,20 @@ void ChaseBot::feed(engine::World& world, engine::InputState& input) {
   const engine::Vector2 lo{40, 90}, hi{half - 40, h - 140};
   const engine::Vector2 centre{half / 2, (lo.y + hi.y) / 2};
   if (!steer_.down) {
-    steer_.pos = centre;
-    input.fingerDown(steer_.id, steer_.pos);
-    steer_.down = true;
+    if (liftedAt_ < 0 || world.time.time - liftedAt_ >= regrip()) {
+      steer_.pos = centre;
+      input.fingerDown(steer_.id, steer_.pos);
+      steer_.down = true;
+    }
   } else {
-    engine::Vector2 next{steer_.pos.x + drag.x * 0.5f, steer_.pos.y - drag.y * 0.5f};  // touch y is up
+    engine::Vector2 step{drag.x * 0.5f, -drag.y * 0.5f};  // touch y is up
+    const float reach = fingerReach(world);
+    if (step.magnitude() > reach) step = step.normalized() * reach;
+    engine::Vector2 next = steer_.pos + step;
     if (next.x < lo.x || next.x > hi.x || next.y < lo.y || next.y > hi.y) {
-      // At the edge of the zone: lift and put the finger down again in the middle next frame.
+      // At the edge of the zone: lift and put the finger down again in the middle.
       lift(steer_, input);
+      liftedAt_ = world.time.time;
     } else if (drag.magnitude() > 1e-3f) {
       steer_.pos = next;
       input.fingerMove(steer_.id, steer_.pos);

@@ -20,8 +20,29 @@ class PlayerManager;
 
 class ChaseBot {
  public:
+  virtual ~ChaseBot() = default;
   /// Once per frame, before the frame's input step: moves the bot's fingers.
   void feed(engine::World& world, engine::InputState& input);
+
+ protected:
+  /// What the pilot makes of one frame: the target's direction off the nose as seen from behind the
+  /// jet (radians: h right, v up), how far off the nose it is and how far away, and whether the
+  /// ground is too close.
+  struct Sight {
+    bool target = false;
+    bool danger = false;
+    float h = 0, v = 0, off = 0, distance = 0;
+  };
+  /// Whether the pilot knows of this enemy at all (the chase bot knows of every one).
+  virtual bool notices(engine::World& world, engine::GameObject& enemy, engine::Vector3 from);
+  /// The sight the pilot acts on this frame, given the true one (the chase bot acts at once).
+  virtual Sight react(engine::World& world, const Sight& now);
+  /// Whether the fire finger rests this frame, given whether the aim calls for fire.
+  virtual bool trigger(engine::World& world, bool wanted);
+  /// How far the steering finger may travel in one frame, in pixels.
+  virtual float fingerReach(engine::World& world);
+  /// How long the steering finger stays up when it lifts at the edge of the zone, in seconds.
+  virtual float regrip() const { return 0; }
 
  private:
   struct Finger {
@@ -39,6 +60,7 @@ class ChaseBot {
   float lastH_ = 0, lastV_ = 0;
   int switches_ = 0;
   bool haveLast_ = false;
+  double liftedAt_ = -1;  ///< game time the steering finger last lifted at the zone's edge
   std::vector<engine::GameObject*> enemies_;  ///< tag search results, kept so searching allocates nothing
 };
 

@@ -42,6 +42,10 @@ nlohmann::json BuildReport(World& world, const RunFigures& f) {
   if (auto it = world.messageFirstTimes().find("ApplyDamage"); it != world.messageFirstTimes().end())
     for (auto& [tag, t] : it->second) firstHit[tag] = t;
   r["stats"]["first_damage_time_by_tag"] = firstHit;
+  nlohmann::json firstDeath = nlohmann::json::object();
+  if (auto it = world.messageFirstTimes().find("OnDead"); it != world.messageFirstTimes().end())
+    for (auto& [tag, t] : it->second) firstDeath[tag] = t;
+  r["stats"]["first_death_time_by_tag"] = firstDeath;
   nlohmann::json prefs = nlohmann::json::object();
   for (auto& [k, v] : world.prefs().list()) prefs[k] = v;
   r["prefs"] = prefs;

@@ -28,11 +28,19 @@ inline constexpr Key Weapon{"weapon", 0, "selected aircraft index"};
 inline constexpr Key Sound{"Sound", 1, "menu sound effects: 1 on, 0 off"};
 inline constexpr Key Music{"Music", 1, "menu music: 1 on, 0 off"};
 inline constexpr Key PrivacyPolicy{"privacypolicy", 0, "1 once the player agreed to the privacy policy"};
+inline constexpr Key Steering{"Steering", -1, "touch steering: 0 drag, 1 stick; -1 until the player chose (drag)"};
 inline constexpr Key ZarvoInitialized{"ZarvoInitialized", 0, "1 once the advertising SDK reported initialisation"};
 // Hand-offs: one event from a producer to a consumer, set back to 0 by the consumer.
 inline constexpr Key Gotolevels{"Gotolevels", 0, "1: open the menu on level select"};
 inline constexpr Key Enemykilled{"Enemykilled", 0, "kills carried into a reloaded level after a rewarded continue"};
 inline constexpr Key Reward{"reward", 0, "last rewarded video: 0 none, 1 rewarded, 2 failed to play"};
+
+/// Values of "Steering".
+namespace steering {
+inline constexpr int Unchosen = -1;
+inline constexpr int Drag = 0;
+inline constexpr int Stick = 1;
+}  // namespace steering
 
 /// Values of "reward".
 namespace reward {
@@ -41,9 +49,9 @@ inline constexpr int Rewarded = 1;
 inline constexpr int FailedToPlay = 2;
 }  // namespace reward
 
-inline constexpr std::array<Key, 11> kFixedKeys{Coins,          TotalKills, Level,       Weapon,
-                                                Sound,          Music,      PrivacyPolicy, ZarvoInitialized,
-                                                Gotolevels,     Enemykilled, Reward};
+inline constexpr std::array<Key, 12> kFixedKeys{Coins,          TotalKills, Level,       Weapon,
+                                                Sound,          Music,      Steering,    PrivacyPolicy,
+                                                ZarvoInitialized, Gotolevels, Enemykilled, Reward};
 
 // Per-aircraft keys: a literal followed by the aircraft index in plain decimal (weapon0, Ammo12).
 inline constexpr std::string_view kOwnedPrefix = "weapon";
