@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "flight/PlayerController.h"
+#include "flight/TouchStick.h"
+#include "weapons/GameSeams.h"
 
 namespace CorvaneKit {
 
@@ -17,6 +20,9 @@ constexpr float kStickTilt = 0.8f;                 // g of tilt at full stick
 // to 240 a held key drags the full pixel a frame that steers at full rate; a light touch on the
 // stick drags less, and steers in proportion.
 constexpr float kSteerDragSpeed = 120.0f;
+// How fast the virtual thumb moves on the stick, in stick radii a second: a tap of a key is a
+// short nudge, a held key is full deflection within a tenth of a second.
+constexpr float kStickThumbSpeed = 10.0f;
 
 constexpr size_t Index(ControlAction a) { return static_cast<size_t>(a); }
 bool IsAxisAction(ControlAction a) { return a == ControlAction::SteerX || a == ControlAction::SteerY; }
@@ -126,6 +132,13 @@ void ControlMap::steer(float dt, engine::Vector2 screen, engine::InputState& in)
     if (steer_) lift(steer_, in);
     return;
   }
+  const auto& pc = CorvaneGame::playerController;
+  const bool stick = pc && pc->StickSteering && !pc->Acceleration;
+  if (steer_ && onStick_ != stick) lift(steer_, in);  // the mode changed under the finger
+  if (stick) {
+    holdStick(dir, dt, screen, in);
+    return;
+  }
   // Inside the player control's steering zone (the left half below its top 100 pixels) and clear
   // of the throttle strip along its foot.
   const float w = screen.x, h = screen.y;
@@ -133,6 +146,7 @@ void ControlMap::steer(float dt, engine::Vector2 screen, engine::InputState& in)
   const engine::Vector2 centre{0.25f * w, 0.5f * (lo.y + hi.y)};
   if (!steer_) {
     steer_ = Press{in.takeFingerId(), centre};
+    onStick_ = false;
     in.fingerDown(steer_->id, centre);
     return;
   }
@@ -142,6 +156,25 @@ void ControlMap::steer(float dt, engine::Vector2 screen, engine::InputState& in)
     lift(steer_, in);
     return;
   }
+  steer_->last = next;
+  in.fingerMove(steer_->id, next);
+}
+
+void ControlMap::holdStick(engine::Vector2 dir, float dt, engine::Vector2 screen, engine::InputState& in) {
+  // The stick's zone is the drag zone minus the throttle strip: come down in the middle of it.
+  if (!steer_) {
+    stickCentre_ = {0.25f * screen.x, 0.5f * screen.y};
+    steer_ = Press{in.takeFingerId(), stickCentre_};
+    onStick_ = true;
+    in.fingerDown(steer_->id, stickCentre_);
+    return;
+  }
+  const float r = TouchStick::RadiusFor(screen.y);
+  const engine::Vector2 want = stickCentre_ + dir * r;  // touch y is up: up the screen is nose down
+  const engine::Vector2 gap = want - steer_->last;
+  const float reach = kStickThumbSpeed * r * std::max(dt, 0.0f);
+  const engine::Vector2 next = gap.magnitude() <= reach ? want : steer_->last + gap.normalized() * reach;
+  if (next == steer_->last) return;
   steer_->last = next;
   in.fingerMove(steer_->id, next);
 }

@@ -4,7 +4,9 @@
 // - Fire holds a finger on the right half of the screen (the player control's fire zone).
 // - The steering inputs drag a virtual finger across the left half (the drag-steering zone), right
 //   for right and up the screen for nose down, as a finger would; they also tilt a virtual device,
-//   so they steer the same way with "Gyroscope" on. Otherwise the phone's own tilt counts.
+//   so they steer the same way with "Gyroscope" on. Otherwise the phone's own tilt counts. With the
+//   player control's stick steering they hold the finger off the stick's centre instead, by the
+//   key or stick's deflection, so a held key keeps turning at the stick's steady rate.
 // - SwitchWeapon and SwitchCameras release the named on-screen buttons; Back holds "Escape".
 // Registered with the engine's input, it sees real devices only, never an input script.
 #include <array>
@@ -44,6 +46,7 @@ class ControlMap final : public engine::InputMapper {
   void press(ControlAction a, const std::string& input, bool down, engine::Vector2 screen, engine::InputState& in);
   void setFire(bool on, engine::Vector2 screen, engine::InputState& in);
   void steer(float dt, engine::Vector2 screen, engine::InputState& in);
+  void holdStick(engine::Vector2 dir, float dt, engine::Vector2 screen, engine::InputState& in);
   void lift(std::optional<Press>& p, engine::InputState& in);
   bool held(ControlAction a) const { return !held_[static_cast<size_t>(a)].empty(); }
   float axis(ControlAction a) const;
@@ -53,6 +56,8 @@ class ControlMap final : public engine::InputMapper {
   std::array<std::set<std::string>, kActions> held_;  ///< inputs holding each action
   std::map<std::string, float> axes_[2];              ///< SteerX, SteerY: value of each bound axis
   std::optional<Press> fire_, steer_;
+  bool onStick_ = false;          ///< the steering finger holds the stick (not dragging)
+  engine::Vector2 stickCentre_;   ///< where it came down on the stick
   engine::Vector3 tilt_ = kRestTilt;
   bool tilting_ = false;  ///< held, or still returning to rest
 };

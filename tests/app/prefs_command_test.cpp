@@ -57,7 +57,7 @@ TEST_F(PrefsCommandTest, SetGetListReset) {
   const std::string families =
       "weaponN=0 (default for every aircraft N not listed)\nAmmoN=2 (default for every aircraft N not listed)\n";
   EXPECT_EQ(list.out, "Coins=7\nLevel=2147483647\nweapon=-3\nx=-2147483648\n"
-                      "TotalKills=0 (default)\nSound=1 (default)\nMusic=1 (default)\nprivacypolicy=0 (default)\n"
+                      "TotalKills=0 (default)\nSound=1 (default)\nMusic=1 (default)\nSteering=-1 (default)\nprivacypolicy=0 (default)\n"
                       "ZarvoInitialized=0 (default)\nGotolevels=0 (default)\nEnemykilled=0 (default)\nreward=0 (default)\n" +
                           families);
 
@@ -65,7 +65,7 @@ TEST_F(PrefsCommandTest, SetGetListReset) {
   list = run({"list", "--data-dir", "DIR"});
   EXPECT_EQ(list.code, 0);
   EXPECT_EQ(list.out, "Coins=0 (default)\nTotalKills=0 (default)\nLevel=0 (default)\nweapon=0 (default)\nSound=1 (default)\n"
-                      "Music=1 (default)\nprivacypolicy=0 (default)\nZarvoInitialized=0 (default)\nGotolevels=0 (default)\n"
+                      "Music=1 (default)\nSteering=-1 (default)\nprivacypolicy=0 (default)\nZarvoInitialized=0 (default)\nGotolevels=0 (default)\n"
                       "Enemykilled=0 (default)\nreward=0 (default)\n" +
                           families);
 

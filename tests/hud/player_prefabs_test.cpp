@@ -1,5 +1,6 @@
 // Every player aircraft template carries the HUD: a target indicator (the cockpit display where
-// the jet has a cockpit camera) and a radar for enemies; the player marker finds the one in use.
+// the jet flies from its cockpit camera) and a radar for enemies; the player marker finds the one
+// in use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,14 +31,16 @@ TEST(PlayerPrefabs, EveryPlayerJetCarriesAnIndicatorAndAnEnemyRadar) {
     EXPECT_EQ(radar->EnemyTag, std::vector<std::string>{"Enemy"}) << name;
     EXPECT_GE(radar->Navtexture.size(), radar->EnemyTag.size()) << name;
 
-    // A live copy: the marker's indicator is the enabled one, a cockpit display when there is a
-    // cockpit camera.
+    // A live copy: the marker's indicator is the enabled one, a cockpit display when the jet starts
+    // in its cockpit view (every jet has a cockpit camera for the camera rig to switch to).
     engine::GameObject* jet = t.world.Instantiate(tpl);
     auto* used = dynamic_cast<Indicator*>(jet->GetComponent<PlayerManager>()->Indicate.get());
     ASSERT_NE(used, nullptr) << name;
     EXPECT_TRUE(used->enabled()) << name;
     EXPECT_GE(used->NavTexture.size(), used->TargetTag.size()) << name;
-    const bool cockpit = jet->GetComponentInChildren<engine::Camera>() != nullptr;
+    auto* cam = jet->GetComponentInChildren<engine::Camera>();
+    ASSERT_NE(cam, nullptr) << name;
+    const bool cockpit = cam->enabled;
     EXPECT_EQ(dynamic_cast<ModernIndicator*>(used) != nullptr, cockpit) << name;
     engine::Destroy(jet);
     t.frames(1);

@@ -195,6 +195,8 @@ const std::vector<TextureEntry>& TextureTable() {
     t.insert(t.end(), hud.begin(), hud.end());
     const std::vector<TextureEntry>& ads = AdTextureTable();
     t.insert(t.end(), ads.begin(), ads.end());
+    const std::vector<TextureEntry>& controls = ControlTextureTable();
+    t.insert(t.end(), controls.begin(), controls.end());
     return t;
   }();
   return all;

@@ -29,6 +29,7 @@ struct TextureEntry {
 const std::vector<TextureEntry>& TextureTable();
 const std::vector<TextureEntry>& HudTextureTable();
 const std::vector<TextureEntry>& AdTextureTable();
+const std::vector<TextureEntry>& ControlTextureTable();
 
 /// The radar's round map (fill, two range rings, cross, rim) at the given opacities.
 Image RadarDisc(float fillAlpha, float lineAlpha, float rimAlpha);
