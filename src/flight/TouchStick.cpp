@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
 namespace CorvaneKit {
