@@ -1,7 +1,8 @@
 #pragma once
 // Shared sizes and styles of the fight readouts (hit marks, enemy arrows, warnings, popups): the
 // elements scale with the screen's height from a 720-pixel layout, so they keep their proportions
-// on any screen, and their text stays readable (never under 14 px at 720).
+// on any screen, and their text stays readable: never under 20 logical pixels, which is 10 points
+// on the smallest phone (0.54 points a logical pixel).
 #include <algorithm>
 #include <string>
 
@@ -10,13 +11,15 @@
 
 namespace CorvaneKit::fighthud {
 
+inline constexpr int kMinTextPx = 20;
+
 /// Pixels per unit of the 720-pixel-high layout.
 inline float unit() { return static_cast<float>(std::max(1, engine::Screen::height())) / 720.0f; }
 
 /// A label style: size in layout units, centred text by default.
 inline engine::GUIStyle textStyle(float size, engine::Color colour, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
   engine::GUIStyle s;
-  s.fontSize = std::max(14, static_cast<int>(size * unit() + 0.5f));
+  s.fontSize = std::max(kMinTextPx, static_cast<int>(size * unit() + 0.5f));
   s.alignment = anchor;
   s.fontStyle = engine::FontStyle::Bold;
   s.textColor = colour;
