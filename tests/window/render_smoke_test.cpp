@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "engine/platform/gl_window.h"
 #include "engine/gfx/gpu_textures.h"
@@ -323,6 +325,110 @@ TEST_F(RenderSmoke, ImGuiSolidFillsSkipTheTextureAndKeepTheDrawingOrder) {
   EXPECT_EQ(over[1], 0);
   EXPECT_EQ(over[2], 255);
   gui.Shutdown();
+}
+
+// A menu-like screen: a translucent backdrop, buttons with labels, an icon, a panel that overlaps
+// text drawn before it, and text clipped to a rectangle. Drawn as one batched frame it gives the
+// same pixels as drawing each element in its own frame, one over the other (the lists' order), in
+// a handful of draws where element by element took one draw per state change.
+TEST_F(RenderSmoke, GuiBatchesDrawWhatTheListsOrderDraws) {
+  GuiContext gui;
+  TextureCache textures;
+  std::string err;
+  ASSERT_TRUE(gui.Init(window_.Sdl(), window_.Context(), &err)) << err;
+  const GpuTexture icon = textures.Get("crosshair");
+  using Element = std::function<void(ImDrawList*)>;
+  ImFont* font = gui.FontFor(14);
+  std::vector<Element> elements;
+  elements.push_back([](ImDrawList* d) { d->AddRectFilled({0, 0}, {kW, kH}, IM_COL32(20, 30, 60, 140)); });
+  for (int i = 0; i < 4; ++i) {
+    const float y = 4.0f + static_cast<float>(i) * 26;
+    elements.push_back([y](ImDrawList* d) { d->AddRectFilled({10, y}, {90, y + 22}, IM_COL32(40, 140, 170, 230), 6); });
+    elements.push_back([y](ImDrawList* d) { d->AddRect({10, y}, {90, y + 22}, IM_COL32(0, 0, 0, 90), 6, 0, 2); });
+    elements.push_back([y, font](ImDrawList* d) {
+      d->AddText(font, 14, {16, y + 4}, IM_COL32(0, 0, 0, 140), "PLAY W");
+    });
+    elements.push_back([y, font](ImDrawList* d) {
+      d->AddText(font, 14, {15, y + 3}, IM_COL32(255, 255, 255, 255), "PLAY W");
+    });
+  }
+  if (icon.id)
+    elements.push_back([&icon](ImDrawList* d) {
+      d->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(icon.id)), {100, 10}, {150, 60}, {0, 0}, {1, 1},
+                  IM_COL32(255, 120, 0, 200));
+    });
+  elements.push_back([](ImDrawList* d) { d->AddRectFilled({60, 20}, {130, 70}, IM_COL32(200, 30, 30, 120), 4); });
+  elements.push_back([font](ImDrawList* d) {
+    d->PushClipRect({100, 80}, {140, 100});
+    d->AddText(font, 14, {95, 82}, IM_COL32(255, 230, 80, 255), "CLIPPED TEXT");
+    d->PopClipRect();
+  });
+  auto frame = [&](const std::vector<Element>& draw) {
+    gui.BeginFrame();
+    for (const Element& e : draw) e(ImGui::GetForegroundDrawList());
+    gui.EndFrame();
+    return gui.DrawCalls();
+  };
+
+  glClearColor(0.5f, 0.6f, 0.4f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const int batchedDraws = frame(elements);
+  const std::vector<uint8_t> batched = ReadPixelsTopDown(kW, kH);
+  glClear(GL_COLOR_BUFFER_BIT);
+  int oneByOneDraws = 0;
+  for (const Element& e : elements) oneByOneDraws += frame({e});
+  const std::vector<uint8_t> inOrder = ReadPixelsTopDown(kW, kH);
+
+  int differ = 0;
+  for (size_t i = 0; i < batched.size(); ++i) differ += batched[i] != inOrder[i];
+  EXPECT_EQ(differ, 0) << "batching changed the picture";
+  EXPECT_LE(batchedDraws, 5) << "backdrop and buttons, labels, icon, the panel over the labels, clipped text";
+  EXPECT_GT(oneByOneDraws, 2 * batchedDraws);
+  textures.Shutdown();
+  gui.Shutdown();
+}
+
+// The plan never moves a triangle past one drawn before it that it overlaps, whatever the states.
+TEST(GuiBatchPlan, OverlappingPiecesKeepTheirOrderAndApartOnesMerge) {
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = {400, 300};
+  unsigned char* px = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(intptr_t{1}));
+  const ImTextureID other = reinterpret_cast<ImTextureID>(intptr_t{2});
+  ImGui::NewFrame();
+  ImDrawList* d = ImGui::GetForegroundDrawList();
+  // Ten buttons apart from each other (fill, label), then a fill over the third label and an image
+  // over the fifth button.
+  for (int i = 0; i < 10; ++i) {
+    const float y = static_cast<float>(i) * 30;
+    d->AddRectFilled({0, y}, {100, y + 25}, IM_COL32(0, 0, 255, 200));
+    d->AddText({5, y + 5}, IM_COL32(255, 255, 255, 255), "label");
+  }
+  d->AddRectFilled({0, 60}, {50, 90}, IM_COL32(255, 0, 0, 128));
+  d->AddImage(other, {10, 120}, {40, 150});
+  ImGui::Render();
+  GuiPlan plan;
+  PlanGuiBatches(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel, plan);
+
+  // Where each piece went in the drawing order.
+  std::vector<size_t> position(plan.pieces.size());
+  for (size_t k = 0; k < plan.order.size(); ++k) position[static_cast<size_t>(plan.order[k])] = k;
+  for (size_t i = 0; i < plan.pieces.size(); ++i)
+    for (size_t j = i + 1; j < plan.pieces.size(); ++j) {
+      const ImVec4 &a = plan.pieces[i].box, &b = plan.pieces[j].box;
+      if (a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w) {
+        EXPECT_LT(position[i], position[j]) << "piece " << i << " overlaps the later piece " << j;
+      }
+    }
+  unsigned indices = 0;
+  for (const GuiBatch& b : plan.batches) indices += b.count;
+  EXPECT_EQ(indices, static_cast<unsigned>(ImGui::GetDrawData()->TotalIdxCount)) << "every triangle drawn once";
+  // Fills; labels; the red fill over a label; the image: four draws for what took 22 in order.
+  EXPECT_EQ(plan.batches.size(), 4u);
+  ImGui::DestroyContext(ctx);
 }
 
 // A program kept by one run is loaded by the next instead of compiled, and draws exactly what the

@@ -53,6 +53,7 @@ class GuiContext {
   void ProcessEvent(const SDL_Event& e);
   void BeginFrame();  // starts an ImGui frame
   void EndFrame();    // renders it into the current framebuffer
+  int DrawCalls() const { return draw_.DrawCalls(); }  // of the last EndFrame
 
   // The loaded font to draw `pixelSize` text with (render it at that size; ImGui scales glyphs).
   ImFont* FontFor(float pixelSize) const;

@@ -1,6 +1,7 @@
 #include "engine/gui/painter/gui_gl.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
 
 namespace engine::window {
@@ -57,6 +58,107 @@ void SplitGuiRuns(const ImDrawList& list, const ImDrawCmd& cmd, ImTextureID atla
   }
 }
 
+namespace {
+
+bool SameState(const GuiBatch& a, const GuiBatch& b) {
+  return a.solid == b.solid && a.texture == b.texture && a.clip.x == b.clip.x && a.clip.y == b.clip.y &&
+         a.clip.z == b.clip.z && a.clip.w == b.clip.w;
+}
+
+bool Overlap(const ImVec4& a, const ImVec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+}  // namespace
+
+void PlanGuiBatches(const ImDrawData& data, ImTextureID atlas, ImVec2 white, GuiPlan& plan) {
+  plan.vertices.clear();
+  plan.indices.clear();
+  plan.batches.clear();
+  plan.pieces.clear();
+  plan.keys.clear();
+  // The pieces: runs of one state, with the rectangle each can touch.
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    const auto base = static_cast<unsigned>(plan.vertices.size());
+    plan.vertices.insert(plan.vertices.end(), list.VtxBuffer.Data, list.VtxBuffer.Data + list.VtxBuffer.Size);
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;  // the game adds no callbacks
+      const ImVec4 clip = cmd.ClipRect;
+      if (clip.z <= clip.x || clip.w <= clip.y) continue;
+      SplitGuiRuns(list, cmd, atlas, white, plan.runs);
+      for (const GuiRun& run : plan.runs) {
+        ImVec4 box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+        for (unsigned i = run.firstIndex; i < run.firstIndex + run.count; ++i) {
+          const ImVec2 p = list.VtxBuffer[static_cast<int>(cmd.VtxOffset + list.IdxBuffer[static_cast<int>(i)])].pos;
+          box = {std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y)};
+        }
+        box = {std::max(box.x, clip.x), std::max(box.y, clip.y), std::min(box.z, clip.z), std::min(box.w, clip.w)};
+        if (box.z <= box.x || box.w <= box.y) continue;  // wholly clipped or without area: draws nothing
+        GuiBatch state{run.solid ? nullptr : cmd.TextureId, run.solid, clip, 0, 0};
+        int key = 0;
+        while (key < static_cast<int>(plan.keys.size()) && !SameState(plan.keys[static_cast<size_t>(key)], state))
+          ++key;
+        if (key == static_cast<int>(plan.keys.size())) plan.keys.push_back(state);
+        plan.pieces.push_back({&list, base + cmd.VtxOffset, run.firstIndex, run.count, key, 0, box});
+      }
+    }
+  }
+  // A piece goes on the lowest layer above everything earlier that it overlaps: the same layer as
+  // an overlapped piece of its own state (one draw keeps their order), the next one up otherwise.
+  // Pieces on one layer with different states never overlap, so their order does not matter.
+  const size_t count = plan.pieces.size();
+  for (size_t i = 0; i < count; ++i) {
+    GuiPlan::Piece& p = plan.pieces[i];
+    for (size_t j = 0; j < i; ++j) {
+      const GuiPlan::Piece& q = plan.pieces[j];
+      if (Overlap(p.box, q.box)) p.depth = std::max(p.depth, q.depth + (q.key == p.key ? 0 : 1));
+    }
+  }
+  plan.order.resize(count);
+  for (size_t i = 0; i < count; ++i) plan.order[i] = static_cast<int>(i);
+  const auto& pieces = plan.pieces;
+  std::sort(plan.order.begin(), plan.order.end(), [&pieces](int a, int b) {
+    const GuiPlan::Piece &pa = pieces[static_cast<size_t>(a)], &pb = pieces[static_cast<size_t>(b)];
+    if (pa.depth != pb.depth) return pa.depth < pb.depth;
+    if (pa.key != pb.key) return pa.key < pb.key;
+    return a < b;
+  });
+  // Each layer starts with the state the layer below ended with, and ends with one the layer above
+  // has, so neighbouring layers join in one draw.
+  const auto depthAt = [&](size_t k) { return pieces[static_cast<size_t>(plan.order[k])].depth; };
+  const auto keyAt = [&](size_t k) { return pieces[static_cast<size_t>(plan.order[k])].key; };
+  int lastKey = -1;
+  for (size_t s = 0; s < count;) {
+    size_t e = s;
+    while (e < count && depthAt(e) == depthAt(s)) ++e;
+    const auto first = plan.order.begin() + static_cast<long>(s), last = plan.order.begin() + static_cast<long>(e);
+    const auto rest = std::stable_partition(
+        first, last, [&pieces, lastKey](int i) { return pieces[static_cast<size_t>(i)].key == lastKey; });
+    int tail = -1;
+    for (size_t k = e; k < count && depthAt(k) == depthAt(e) && tail < 0; ++k)
+      if (std::any_of(rest, last, [&pieces, &plan, k](int i) {
+            return pieces[static_cast<size_t>(i)].key == pieces[static_cast<size_t>(plan.order[k])].key;
+          }))
+        tail = keyAt(k);
+    if (tail >= 0)
+      std::stable_partition(rest, last, [&pieces, tail](int i) { return pieces[static_cast<size_t>(i)].key != tail; });
+    lastKey = keyAt(e - 1);
+    s = e;
+  }
+  int batchKey = -1;
+  for (int i : plan.order) {
+    const GuiPlan::Piece& p = pieces[static_cast<size_t>(i)];
+    if (p.key != batchKey) {
+      GuiBatch b = plan.keys[static_cast<size_t>(p.key)];
+      b.first = static_cast<unsigned>(plan.indices.size());
+      plan.batches.push_back(b);
+      batchKey = p.key;
+    }
+    for (unsigned k = p.firstIndex; k < p.firstIndex + p.count; ++k)
+      plan.indices.push_back(p.vertexBase + p.list->IdxBuffer[static_cast<int>(k)]);
+    plan.batches.back().count += p.count;
+  }
+}
+
 bool GuiGl::Init(std::string* error, const std::string& programCacheDir) {
   Destroy();
   if (!textured_.Build(kGuiVertex, kGuiTexturedFragment, error, programCacheDir)) return false;
@@ -81,20 +183,13 @@ void GuiGl::Destroy() {
   solid_.Destroy();
 }
 
-void GuiGl::BindVertices(size_t first) {
-  // Lists past 64k vertices restart their 16-bit indices at a vertex offset; WebGL has no base
-  // vertex, so the attributes start there instead.
-  const size_t base = first * sizeof(ImDrawVert);
-  const auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, pos)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
-}
-
 void GuiGl::Render(const ImDrawData& data, ImTextureID atlas, ImVec2 white) {
+  drawCalls_ = 0;
   const int fbw = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
   const int fbh = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
   if (fbw <= 0 || fbh <= 0 || data.TotalIdxCount == 0 || !vao_) return;
+  PlanGuiBatches(data, atlas, white, plan_);
+  if (plan_.batches.empty()) return;
 
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
@@ -119,34 +214,31 @@ void GuiGl::Render(const ImDrawData& data, ImTextureID atlas, ImVec2 white) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-  const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.vertices.size() * sizeof(ImDrawVert)),
+               plan_.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.indices.size() * sizeof(unsigned)),
+               plan_.indices.data(), GL_STREAM_DRAW);
+  const auto at = [](size_t field) { return reinterpret_cast<const void*>(field); };
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
   const ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
-  for (int n = 0; n < data.CmdListsCount; ++n) {
-    const ImDrawList& list = *data.CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
-                 list.VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
-                 list.IdxBuffer.Data, GL_STREAM_DRAW);
-    size_t boundVertex = static_cast<size_t>(-1);
-    for (const ImDrawCmd& cmd : list.CmdBuffer) {
-      if (cmd.UserCallback || cmd.ElemCount == 0) continue;  // the game adds no callbacks
-      const float x0 = std::max((cmd.ClipRect.x - off.x) * scale.x, 0.0f);
-      const float y0 = std::max((cmd.ClipRect.y - off.y) * scale.y, 0.0f);
-      const float x1 = std::min((cmd.ClipRect.z - off.x) * scale.x, static_cast<float>(fbw));
-      const float y1 = std::min((cmd.ClipRect.w - off.y) * scale.y, static_cast<float>(fbh));
-      if (x1 <= x0 || y1 <= y0) continue;
-      glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbh) - y1), static_cast<GLsizei>(x1 - x0),
-                static_cast<GLsizei>(y1 - y0));
-      if (boundVertex != cmd.VtxOffset) BindVertices(boundVertex = cmd.VtxOffset);
-      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
-      SplitGuiRuns(list, cmd, atlas, white, runs_);
-      for (const GuiRun& run : runs_) {
-        const GLuint want = run.solid ? solid_.Id() : textured_.Id();
-        if (program != want) glUseProgram(program = want);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), indexType,
-                       reinterpret_cast<const void*>(static_cast<size_t>(run.firstIndex) * sizeof(ImDrawIdx)));
-      }
-    }
+  GLuint texture = 0;
+  for (const GuiBatch& batch : plan_.batches) {
+    const float x0 = std::max((batch.clip.x - off.x) * scale.x, 0.0f);
+    const float y0 = std::max((batch.clip.y - off.y) * scale.y, 0.0f);
+    const float x1 = std::min((batch.clip.z - off.x) * scale.x, static_cast<float>(fbw));
+    const float y1 = std::min((batch.clip.w - off.y) * scale.y, static_cast<float>(fbh));
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbh) - y1), static_cast<GLsizei>(x1 - x0),
+              static_cast<GLsizei>(y1 - y0));
+    const GLuint want = batch.solid ? solid_.Id() : textured_.Id();
+    if (program != want) glUseProgram(program = want);
+    const auto id = static_cast<GLuint>(reinterpret_cast<intptr_t>(batch.texture));
+    if (!batch.solid && texture != id) glBindTexture(GL_TEXTURE_2D, texture = id);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(batch.first) * sizeof(unsigned)));
+    ++drawCalls_;
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
