@@ -280,10 +280,16 @@ void Renderer::Render(const DrawList& list, int fbw, int fbh) {
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
-  const Color& cc = list.camera.clearWithSky ? list.sky.horizon : list.camera.clearColor;
-  glClearColor(cc.r, cc.g, cc.b, 1.0f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (list.camera.clearWithSky) {
+    // The sky dome shades every pixel the opaque meshes leave (the rings it skips are those the
+    // terrain is known to cover), so clearing the colour first would only be written over.
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    const Color& cc = list.camera.clearColor;
+    glClearColor(cc.r, cc.g, cc.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glDisable(GL_SCISSOR_TEST);
 
   const Matrix4x4 viewProj = list.camera.projection * list.camera.view;
