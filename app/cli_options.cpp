@@ -93,7 +93,10 @@ options:
   --assets DIR            the asset folder (default: the installed one, share/corvane/assets
                           beside the program's bin/, else the source tree's assets/)
   --ads K=V,...           ad network settings for this run: fill, latency, load_fail,
-                          play_fail, video, gdpr, close_after (default: assets/ads/network.json)
+                          play_fail, video, gdpr, close_after, reward_amount, and the
+                          interstitial caps interstitial_gap (s from one to the next) and
+                          first_interstitial (s into the session); 0 turns a cap off. Keys it
+                          does not name keep their values from assets/ads/network.json
   --verbose               echo the engine's log to standard error
   --version               the version of this build
   --help                  this text

@@ -208,10 +208,8 @@ void MenuManager::AgreePrivacypolicy() {
 
 void MenuManager::DisAgreePrivacypolicy() { showPanel(6, false); }
 
-void MenuManager::Exit() {
-  showPanel(3, true);
-  showInterstitial();
-}
+// The quit prompt asks for no interstitial: app stores' ad policies forbid ads on the way out.
+void MenuManager::Exit() { showPanel(3, true); }
 
 void MenuManager::Exityes() { engine::Application::Quit(); }
 

@@ -25,6 +25,7 @@ struct AdLab {
     engine::ads::NetworkSettings s;
     s.video = 5;
     s.closeAfter = 3;
+    s.interstitialGap = s.firstInterstitial = 0;  // interstitials at once, unless a test caps them
     if (!overrides.empty()) s.override(overrides);
     n->configure(s);
     net = n.get();

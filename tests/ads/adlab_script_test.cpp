@@ -52,7 +52,7 @@ TEST(AdlabScripts, RewardedVideoWatchedOutPaysAndThenFailsWhenPlayFailsAreForced
 }
 
 TEST(AdlabScripts, InterstitialShowsWhilePausedAndClosesAfterItsCountdown) {
-  AdlabRun r = runAdlab("close_after=3", "adlab_interstitial.jsonl", 14);
+  AdlabRun r = runAdlab("close_after=3,interstitial_gap=0,first_interstitial=0", "adlab_interstitial.jsonl", 14);
   ASSERT_EQ(r.code, 0);
   EXPECT_EQ(r.report["ads"]["shows"]["interstitial"], 1);
   EXPECT_EQ(r.report["ads"]["closes"]["interstitial"], 1);

@@ -132,7 +132,9 @@ TEST_F(Cli, BadArgumentsExitTwo) {
     RunResult r = run(std::string(args) + " " + data());
     EXPECT_EQ(r.code, 2) << args << ": " << r.out;
   }
-  EXPECT_EQ(run("--help").code, 0);
+  RunResult help = run("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* key : {"interstitial_gap", "first_interstitial"}) EXPECT_NE(help.out.find(key), std::string::npos) << key;
 }
 
 TEST_F(Cli, InputScriptErrorsNameTheLine) {

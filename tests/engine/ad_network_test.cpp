@@ -8,6 +8,7 @@
 
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiWidgets.h"
@@ -29,6 +30,7 @@ struct Net {
   explicit Net(const std::string& overrides = "") {
     auto n = std::make_unique<HouseAdNetwork>();
     NetworkSettings s;
+    s.interstitialGap = s.firstInterstitial = 0;  // interstitials at once, unless a test caps them
     if (!overrides.empty()) s.override(overrides);
     n->configure(s);
     net = n.get();
@@ -79,6 +81,117 @@ TEST(NetworkSettings, OverridesAndFilesAreCheckedWithClearErrors) {
   // The shipped data file is valid.
   EXPECT_NO_THROW(NetworkSettings::load(std::string(CORVANE_ASSET_DIR) + "/ads/network.json"));
   fs::remove_all(dir);
+}
+
+TEST(NetworkSettings, InterstitialCapsComeFromTheDataFileUnlessTheRunNamesThem) {
+  NetworkSettings shipped = NetworkSettings::load(std::string(CORVANE_ASSET_DIR) + "/ads/network.json");
+  EXPECT_FLOAT_EQ(shipped.interstitialGap, 90);
+  EXPECT_FLOAT_EQ(shipped.firstInterstitial, 60);
+  NetworkSettings s = shipped;
+  s.override("fill=1");
+  EXPECT_FLOAT_EQ(s.interstitialGap, 90) << "an override that does not name a cap leaves the file's value";
+  EXPECT_FLOAT_EQ(s.firstInterstitial, 60);
+  s.override("interstitial_gap=0,first_interstitial=30");
+  EXPECT_FLOAT_EQ(s.interstitialGap, 0);
+  EXPECT_FLOAT_EQ(s.firstInterstitial, 30);
+  const std::pair<const char*, const char*> bad[] = {
+      {"interstitial_gap=-1", "--ads: interstitial_gap must not be negative"},
+      {"first_interstitial=soon", "--ads: first_interstitial: 'soon' is not a number"}};
+  for (auto& [overrides, message] : bad) {
+    NetworkSettings t;
+    try {
+      t.override(overrides);
+      ADD_FAILURE() << overrides;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << overrides << ": " << e.what();
+    }
+  }
+}
+
+// Caps at 60 s into the session and 90 s between shows, counted in real seconds from each show.
+TEST(HouseAdNetwork, InterstitialsWaitOutTheFirstMinuteAndTheGapBetweenShows) {
+  Net n("latency=0,close_after=0,first_interstitial=60,interstitial_gap=90");
+  const std::string other = "fedcba9876543210fedcba9876543210";
+  auto request = [&](const std::string& unit) {
+    n.net->RequestInterstitial(unit, "", "");
+    n.tw.frames(1);
+    return n.seen.back();
+  };
+  auto shows = [&](const std::string& unit) {
+    n.net->ShowInterstitial(unit);
+    n.tw.frames(1);
+    const bool shown = n.net->page() == PageKind::Interstitial;
+    n.net->CloseAd();
+    n.tw.frames(1);
+    return shown;
+  };
+  auto showTimes = [&](const char* format) {
+    nlohmann::json j;
+    n.net->report(j);
+    return j["show_times"][format].get<std::vector<double>>();
+  };
+  // Rewarded videos are the player's choice: never capped.
+  const std::string video = "00112233445566778899aabbccddeeff";
+  n.net->RequestRewardedVideo(video, {}, "", "", 0, 0, "");
+  n.tw.frames(1);
+  n.net->ShowRewardedVideo(video, "");
+  n.tw.frames(1);
+  EXPECT_EQ(n.net->page(), PageKind::RewardedVideo);
+  n.net->CloseAd();
+  n.net->ForfeitReward();
+
+  EXPECT_EQ(request(kUnit), "4:not ready (frequency cap)");
+  n.tw.seconds(59);
+  EXPECT_EQ(request(kUnit), "4:not ready (frequency cap)");
+  n.tw.seconds(1.1);
+  EXPECT_EQ(request(kUnit), "3:");
+  EXPECT_EQ(request(other), "3:");
+  ASSERT_TRUE(shows(kUnit));
+  const double first = showTimes("interstitial").at(0);
+  EXPECT_GE(first, 60.0);
+  // The other one loaded before that show: it is not ready until the gap has passed, and stays loaded.
+  EXPECT_FALSE(shows(other));
+  EXPECT_TRUE(n.tw.logged("interstitial " + other + " is not ready (frequency cap)"));
+  EXPECT_EQ(request(kUnit), "4:not ready (frequency cap)");
+  n.tw.seconds(first + 89.9 - n.tw.world.time.unscaledTime);
+  EXPECT_FALSE(shows(other));
+  n.tw.seconds(0.2);
+  EXPECT_TRUE(shows(other));
+  const std::vector<double> times = showTimes("interstitial");
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_GE(times[1] - times[0], 90.0);
+  EXPECT_EQ(showTimes("rewarded_video").size(), 1u);
+  EXPECT_LT(showTimes("rewarded_video")[0], 1.0);
+  EXPECT_TRUE(showTimes("banner").empty());
+}
+
+// A tap meant for the game that lands as the ad appears is not the ad's: neither a tap in its first
+// half second nor the lift of a finger that came down then.
+TEST(HouseAdNetwork, AFreshAdIgnoresTapsForHalfASecond) {
+  Net n("latency=0,video=5");
+  n.net->RequestRewardedVideo(kUnit, {}, "", "", 0, 0, "");
+  n.tw.frames(1);
+  n.net->ShowRewardedVideo(kUnit, "");
+  n.tw.frames(1);
+  ASSERT_EQ(n.net->page(), PageKind::RewardedVideo);
+  ASSERT_TRUE(n.net->closeAvailable());  // a video's close control shows at once
+  // The centre of the Close button, in touch pixels of the 1280x720 screen (1.5 canvas units each).
+  const Rect close = n.tw.find("AdNetwork/AdPage/CloseAd")->GetComponent<UIButton>()->rect;
+  const Vector2 onClose{(close.x + close.width / 2) / 1.5f, 720 - (close.y + close.height / 2) / 1.5f};
+  n.tw.seconds(0.3);
+  n.tw.world.input().tap(onClose);
+  n.tw.frames(2);
+  EXPECT_FALSE(n.net->forfeitWarning()) << "a tap in the first half second";
+  n.tw.world.input().fingerDown(5, onClose);
+  n.tw.seconds(0.4);
+  n.tw.world.input().fingerUp(5);
+  n.tw.world.input().click(onClose);  // as the window reports a press that ends where it began
+  n.tw.frames(1);
+  EXPECT_FALSE(n.net->forfeitWarning()) << "the lift of a finger that came down in the first half second";
+  n.tw.frames(1);
+  n.tw.world.input().tap(onClose);
+  n.tw.frames(2);
+  EXPECT_TRUE(n.net->forfeitWarning());
 }
 
 TEST(HouseAdNetwork, LoadsAnswerAfterTheLatencyInRealTime) {

@@ -28,6 +28,20 @@ class GameScenes : public testing_support::TestWorld {
     world.setAds(std::move(network));
   }
 
+  engine::ads::HouseAdNetwork& network() { return dynamic_cast<engine::ads::HouseAdNetwork&>(world.ads()); }
+  /// Interstitials as soon as they have loaded: the frequency caps off, for tests of the rest.
+  void uncapInterstitials() {
+    engine::ads::NetworkSettings s = network().settings();
+    s.interstitialGap = s.firstInterstitial = 0;
+    network().configure(s);
+  }
+  /// Runs frames until `done` holds (at most `limit` seconds); the unscaled time then.
+  template <class F>
+  double until(F done, double limit = 30) {
+    for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) frames(1);
+    return world.time.unscaledTime;
+  }
+
   int pref(const std::string& key, int def = 0) { return world.prefs().getInt(key, def); }
   void setPref(const std::string& key, int v) { world.prefs().setInt(key, v); }
   /// Taps the topmost showing button with this object name or caption, as a player would, and runs

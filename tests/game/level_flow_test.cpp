@@ -290,4 +290,57 @@ TEST(LevelFlow, StoredSelectionsOutOfRangeFlyTheFirstAircraftAtLevelZero) {
   EXPECT_EQ(s.pref("Level"), 1);
 }
 
+// The level played from the menu, as a player reaches it, so the run's ad manager is there with an
+// interstitial loaded. Each interstitial the flow asks for waits until the result it comes with has
+// been in view for 2 s; a rewarded video the player asks for meanwhile goes first.
+TEST(LevelFlow, ResultsShowTwoSecondsBeforeAnyInterstitial) {
+  enum class Path { Complete, ShotDownWhileCompleting, Skip, WatchWhileAnAdWaits };
+  for (Path path : {Path::Complete, Path::ShotDownWhileCompleting, Path::Skip, Path::WatchWhileAnAdWaits}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    GameScenes s;
+    s.uncapInterstitials();
+    s.setPref("privacypolicy", 1);
+    s.menu();
+    s.seconds(6);
+    GameController& gc = s.playing();
+    const auto& net = s.network();
+    auto adShows = [&] { return net.page() == engine::ads::PageKind::Interstitial; };
+    int result = 4;  // the panel whose moment comes first
+    if (path != Path::Skip) {
+      killOneEnemy(s, gc);  // the interstitial is asked for now, the result follows in 3 s
+      s.seconds(0.5);
+      if (path != Path::Complete) {
+        shootDownPlayer(s, gc);  // SHOT DOWN comes first (in 2 s) and freezes the completion
+        result = 5;
+      }
+    } else {
+      shootDownPlayer(s, gc);
+      result = 5;
+    }
+    const double shown = s.until([&] { return s.shown(gc, result) || adShows(); });
+    ASSERT_TRUE(s.shown(gc, result));
+    EXPECT_FALSE(adShows()) << "the ad came before the result";
+    if (path == Path::Skip) {
+      ASSERT_TRUE(s.press("SkipVideo"));  // asks for an interstitial; MISSION FAILED in 2 s
+      const double failed = s.until([&] { return s.shown(gc, 3) || adShows(); });
+      ASSERT_TRUE(s.shown(gc, 3));
+      EXPECT_FALSE(adShows());
+      EXPECT_GE(s.until(adShows) - failed, 2.0 - 1e-6);
+      continue;
+    }
+    if (path == Path::WatchWhileAnAdWaits) {
+      s.seconds(0.5);
+      ASSERT_TRUE(s.press("WatchVideo"));
+      s.frames(2);
+      EXPECT_EQ(net.page(), engine::ads::PageKind::RewardedVideo) << "the video the player asked for goes first";
+      EXPECT_NE(s.pref("reward"), 2);
+      continue;
+    }
+    const double ad = s.until(adShows);
+    EXPECT_TRUE(adShows());
+    EXPECT_GE(ad - shown, 2.0 - 1e-6);
+    EXPECT_LT(ad - shown, 2.5);
+  }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // The menu scene's screens, driven through its own buttons: first start, shop, purchases, back key,
 // settings, rewarded offers, level select and the way into the level.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/ui/UIPanel.h"
+#include "game/AdBreaks.h"
 #include "game/GameScenes.h"
 
 namespace {
@@ -140,8 +143,10 @@ TEST(Menu, BackKeyWalksBackAndOpensTheExitConfirmation) {
   EXPECT_FALSE(m.Weapons->activeSelf());
   s.backKey();
   EXPECT_TRUE(s.shown(m, 3));
-  s.backKey();  // the main menu still shows under the confirmation: Exit again
-  EXPECT_TRUE(s.shown(m, 3));
+  s.backKey();  // the confirmation is the panel in front: the back key closes it
+  EXPECT_FALSE(s.shown(m, 3));
+  EXPECT_TRUE(s.shown(m, 0));
+  s.backKey();
   ASSERT_TRUE(s.press("ExitNo"));
   EXPECT_FALSE(s.shown(m, 3));
   s.backKey();
@@ -279,6 +284,114 @@ TEST(Menu, StoredSelectionsOutOfRangeShowTheFirstAircraftAndLevelOne) {
   EXPECT_TRUE(s.shown(m, 1));
   ASSERT_TRUE(s.press("Nextveh"));
   EXPECT_EQ(m.Gunindex, 1);
+}
+
+// With an interstitial loaded: before, the back key at the privacy prompt or in the settings opened
+// the quit prompt behind the open panel, and its interstitial covered everything 2 s later.
+TEST(Menu, BackKeyClosesThePanelInFrontBeforeAnythingElse) {
+  GameScenes s;
+  s.uncapInterstitials();
+  MenuManager& m = s.menu();
+  s.seconds(6);
+  ASSERT_TRUE(s.shown(m, 6));
+  s.backKey();
+  EXPECT_FALSE(s.shown(m, 6));
+  EXPECT_FALSE(s.shown(m, 3));
+  EXPECT_EQ(s.pref("privacypolicy"), 0) << "closed, not agreed: the prompt returns at the next start";
+
+  ASSERT_TRUE(s.press("Setting"));
+  ASSERT_TRUE(s.press("ShowPrivacypolicy"));  // the prompt over the settings
+  s.backKey();
+  EXPECT_FALSE(s.shown(m, 6));
+  EXPECT_TRUE(s.shown(m, 5));
+  s.backKey();
+  EXPECT_FALSE(s.shown(m, 5));
+  EXPECT_FALSE(s.shown(m, 3));
+  EXPECT_TRUE(s.shown(m, 0));
+  s.seconds(4);
+  EXPECT_EQ(s.network().page(), engine::ads::PageKind::None);
+
+  // An ad is the page in front of all: the back key that closes it goes no further.
+  AdBreaks::Current()->ShowInterstitial();
+  s.seconds(2.1 + s.network().settings().closeAfter);
+  ASSERT_EQ(s.network().page(), engine::ads::PageKind::Interstitial);
+  s.backKey();
+  EXPECT_EQ(s.network().page(), engine::ads::PageKind::None);
+  EXPECT_FALSE(s.shown(m, 3));
+}
+
+// Before, Exit asked for an interstitial, which covered the quit prompt for 5 s.
+TEST(Menu, TheQuitPromptAsksForNoInterstitial) {
+  GameScenes s;
+  s.uncapInterstitials();
+  s.setPref("privacypolicy", 1);
+  MenuManager& m = s.menu();
+  s.seconds(6);
+  ASSERT_GE(s.network().settings().fill, 1.0f);
+  ASSERT_TRUE(s.press("Exit"));
+  EXPECT_TRUE(s.shown(m, 3));
+  ASSERT_TRUE(s.press("ExitNo"));
+  s.backKey();  // the main menu's back key opens it too
+  EXPECT_TRUE(s.shown(m, 3));
+  s.seconds(6);
+  nlohmann::json ads;
+  s.network().report(ads);
+  EXPECT_EQ(ads["loads"]["interstitial"], 1);
+  EXPECT_EQ(ads["shows"]["interstitial"], 0);
+  EXPECT_FALSE(s.find("AdManager")->transform().Find("AdBreak")->gameObject().activeSelf()) << "no ad break either";
+}
+
+// The ad-break notice sits where no other text is, in front of everything, on every screen it can
+// come over: it once covered "Loading... 0%" and the quit question, and hid behind the level's
+// loading panel.
+TEST(Menu, TheAdBreakNoticeHasAPlaceOfItsOwnInFrontOfEveryScreen) {
+  GameScenes s;
+  s.setPref("privacypolicy", 1);
+  MenuManager& m = s.menu();
+  engine::GameObject* notice = &s.find("AdManager")->transform().Find("AdBreak")->gameObject();
+  std::vector<engine::Rect> own;
+  for (const char* part : {"AdBreakBack", "AdBreakText"})
+    own.push_back(notice->transform().Find(part)->gameObject().GetComponent<engine::UIWidget>()->rect);
+  auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  auto check = [&](const std::string& screen) {
+    SCOPED_TRACE(screen);
+    notice->SetActive(true);
+    for (engine::GameObject* g : s.world.objects()) {
+      if (!g->activeInHierarchy() || g->transform().IsChildOf(notice->transform())) continue;
+      std::vector<std::pair<const engine::Rect*, const std::string*>> texts;
+      for (engine::UIText* t : g->GetComponents<engine::UIText>()) texts.push_back({&t->rect, &t->text});
+      for (engine::UIButton* b : g->GetComponents<engine::UIButton>()) texts.push_back({&b->rect, &b->text});  // captions
+      for (const auto& [rect, text] : texts)
+        for (const engine::Rect& r : own)
+          EXPECT_FALSE(!text->empty() && overlaps(r, *rect)) << g->name << " \"" << *text << "\"";
+    }
+    EXPECT_TRUE(engine::ui::drawOrder(s.world).back()->transform().IsChildOf(notice->transform())) << "drawn in front";
+    notice->SetActive(false);
+  };
+  auto menuPanels = [&](const std::vector<int>& open) {
+    for (int i = 0; i < static_cast<int>(m.Panels.size()); ++i) m.Panels[i]->SetActive(std::find(open.begin(), open.end(), i) != open.end());
+  };
+  check("main menu");
+  menuPanels({0, 3});
+  check("quit prompt");
+  menuPanels({4});
+  check("menu loading");
+
+  GameController& gc = s.level();
+  check("level loading");
+  auto levelPanels = [&](const std::vector<int>& open) {
+    for (int i = 0; i < static_cast<int>(gc.Panels.size()); ++i) gc.Panels[i]->SetActive(std::find(open.begin(), open.end(), i) != open.end());
+  };
+  for (auto& b : gc.ShootButton) b->SetActive(true);
+  gc.videoerror->SetActive(true);
+  const std::pair<std::vector<int>, const char*> screens[] = {
+      {{1, 7}, "play"}, {{2}, "pause"}, {{5}, "shot down"}, {{3}, "mission failed"}, {{4}, "mission complete"}, {{0}, "start"}};
+  for (const auto& [open, name] : screens) {
+    levelPanels(open);
+    check(name);
+  }
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ class ScriptedLoop : public ::testing::Test {
 // Agree, Play, Select, Continue, Play level, Start; the bot wins the first level; Next.
 TEST_F(ScriptedLoop, FirstLevelWonByTheBotPaysAndNextOpensTheLevelSelect) {
   const std::string loop = script("loop_complete.jsonl");
-  nlohmann::json r = play(loop, 260, "--bot chase");
+  // The script closes the interstitial of the completion, which the frequency caps would hold back.
+  const std::string args = "--bot chase --ads interstitial_gap=0,first_interstitial=0";
+  nlohmann::json r = play(loop, 260, args);
   const auto& prefs = r["prefs"];
   EXPECT_EQ(prefs.value("Level", 0), 1);
   EXPECT_EQ(prefs.value("Coins", 0), 50);
@@ -85,7 +87,7 @@ TEST_F(ScriptedLoop, FirstLevelWonByTheBotPaysAndNextOpensTheLevelSelect) {
 
   // The same run, stopped on the complete panel instead of pressing Next.
   fs::remove_all(dir / "data");
-  nlohmann::json done = play(without(loop, "Next"), 260, "--bot chase");
+  nlohmann::json done = play(without(loop, "Next"), 260, args);
   EXPECT_EQ(done["scene"], "level");
   EXPECT_EQ(done["ui"].value("Title", ""), "MISSION COMPLETE");
   EXPECT_EQ(done["ui"].value("Result", "").rfind("Enemies Killed : 1", 0), 0u) << done["ui"].dump();

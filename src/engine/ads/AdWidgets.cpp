@@ -1,6 +1,7 @@
 // The network's pages and banner cards as retained widgets on the overlay layer, which the window
 // draws above the game's widgets and GUI pass. Buttons are named by the operation they call, so
 // scripts press them by name: CloseAd, ForfeitReward, KeepWatching, AgreeConsent, DeclineConsent.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiWidgets.h"
 
 namespace engine::ads {
@@ -132,12 +134,17 @@ void HouseAdNetwork::buildPage(World& w) {
   refreshPage(w);
 }
 
-void HouseAdNetwork::refreshPage(World&) {
+void HouseAdNetwork::refreshPage(World& w) {
   GameObject* page = pageObject_.get();
-  if (!page || page_.kind == PageKind::None || page_.kind == PageKind::Consent) return;
+  if (!page || page_.kind == PageKind::None) return;
+  if (page_.kind == PageKind::Consent) return;
+  // An ad that has just appeared takes no taps: they were meant for the game beneath.
+  const bool guarded = tapGuarded(w);
+  for (const char* name : {"AdForfeitWarning/ForfeitReward", "AdForfeitWarning/KeepWatching"})
+    if (UIButton* b = widget<UIButton>(page, name)) b->interactable = !guarded;
   if (UIButton* close = widget<UIButton>(page, "CloseAd")) {
     close->gameObject().SetActive(closeAvailable() || page_.warning);
-    close->interactable = !page_.warning;
+    close->interactable = !page_.warning && !guarded;
   }
   UIText* count = widget<UIText>(page, "AdCountdown");
   if (page_.kind == PageKind::Interstitial) {
@@ -151,6 +158,22 @@ void HouseAdNetwork::refreshPage(World&) {
     bar->setValue(settings_.video > 0 ? static_cast<float>(page_.elapsed / settings_.video) : 1.0f);
   if (Transform* warn = page->transform().Find("AdForfeitWarning"))
     if (warn->gameObject().activeSelf() != page_.warning) warn->gameObject().SetActive(page_.warning);
+}
+
+bool HouseAdNetwork::tapGuarded(World& w) {
+  const std::vector<Touch>& touches = w.input().touches();
+  std::vector<int>& fingers = page_.guardedFingers;
+  if (page_.age + 1e-9 < kTapGuard) {
+    for (const Touch& t : touches)
+      if (std::find(fingers.begin(), fingers.end(), t.fingerId) == fingers.end()) fingers.push_back(t.fingerId);
+    return true;
+  }
+  // A finger that came down while the page was new is still no tap on it when it lifts (the lift
+  // frame lists it as ended); the guard ends with the last of them.
+  std::erase_if(fingers, [&](int id) {
+    return std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
+  });
+  return !fingers.empty();
 }
 
 HouseAdNetwork::Card::Look HouseAdNetwork::lookOf(const Unit& u, const World& w) {

@@ -1,6 +1,7 @@
 #include "engine/ads/HouseAdNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdHold.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -155,6 +157,11 @@ void HouseAdNetwork::ShowInterstitial(const std::string& adUnit) {
     if (World* w = World::current()) w->log.write("ADS: no interstitial is loaded for " + adUnit);
     return;
   }
+  if (capLeft() > 0) {
+    // Not ready, as a capped network answers; the loaded one stays for a later show.
+    if (World* w = World::current()) w->log.write("ADS: interstitial " + adUnit + " is not ready (frequency cap)");
+    return;
+  }
   if (page_.kind != PageKind::None || pendingPage_) {
     if (World* w = World::current()) w->log.write("ADS: an ad is already showing; interstitial " + adUnit + " waits");
     return;  // it stays loaded for a later show
@@ -176,6 +183,11 @@ void HouseAdNetwork::ShowRewardedVideo(const std::string& adUnit, const std::str
   };
   if (it == units_.end() || !it->second.loaded || it->second.format != Format::RewardedVideo)
     return fail("no rewarded video is loaded");
+  if (pendingPage_ && pendingPage_->kind == PageKind::Interstitial && page_.kind == PageKind::None) {
+    // An interstitial waiting for its moment gives way to the video the player asked for.
+    if (World* w = World::current()) w->log.write("ADS: interstitial " + pendingPage_->adUnit + " gives way to a rewarded video");
+    pendingPage_.reset();
+  }
   if (page_.kind != PageKind::None || pendingPage_) return fail("another ad is showing");
   it->second.loaded = false;  // a video plays once, whether it plays or fails
   if (settings_.playFail > 0 && random_.value() < settings_.playFail) return fail("the video could not be played");
@@ -220,6 +232,13 @@ void HouseAdNetwork::RemoveListener(ListenerId id) {
 }
 
 // ---------------------------------------------------------------- page controls
+
+double HouseAdNetwork::capLeft() const {
+  double left = 0;
+  if (settings_.firstInterstitial > 0) left = std::max(left, settings_.firstInterstitial - now_);
+  if (settings_.interstitialGap > 0 && lastInterstitial_) left = std::max(left, *lastInterstitial_ + settings_.interstitialGap - now_);
+  return left > 1e-9 ? left : 0;
+}
 
 bool HouseAdNetwork::closeAvailable() const {
   switch (page_.kind) {
@@ -284,6 +303,7 @@ void HouseAdNetwork::resolveLoad(const std::string& adUnit, Unit& u) {
   Format f = u.format;
   std::string error;
   if (!validUnit(adUnit)) error = "unknown ad unit '" + adUnit + "'";
+  else if (f == Format::Interstitial && capLeft() > 0) error = "not ready (frequency cap)";
   else if (settings_.loadFail > 0 && random_.value() < settings_.loadFail) error = "the load failed";
   else if (settings_.fill < 1 && !(random_.value() < settings_.fill)) error = "no fill";
   else if (houseCreatives().empty()) error = "no fill";
@@ -338,8 +358,11 @@ void HouseAdNetwork::tick(World& world) {
       e.amount = settings_.rewardAmount;
       emit(e);
     }
-    // The device's back key is the close control.
+    page_.age += dt;
+    // The device's back key is the close control; the game beneath does not see it, also when it
+    // closes the page.
     if (world.input().keyDownThisFrame("Escape")) {
+      world.input().consumeKeyDown("Escape");
       if (page_.warning) KeepWatching();
       else CloseAd();
     }
@@ -352,10 +375,13 @@ void HouseAdNetwork::tick(World& world) {
 
 void HouseAdNetwork::openPending(World& world) {
   if (page_.kind != PageKind::None) return;
+  if (pendingPage_ && pendingPage_->kind == PageKind::Interstitial && interstitialHeld(world, now_)) return;
   if (pendingPage_) {
     page_ = *pendingPage_;
     pendingPage_.reset();
     Format f = page_.kind == PageKind::Interstitial ? Format::Interstitial : Format::RewardedVideo;
+    if (f == Format::Interstitial) lastInterstitial_ = now_;
+    showTimes_[static_cast<size_t>(f)].push_back(now_);
     ++counts(f).shows;
     ++lifetimeShows_[std::string(formatName(f))];
     saveState();
@@ -404,6 +430,11 @@ void HouseAdNetwork::report(nlohmann::json& out) const {
     out["shows"][f] = c.shows;
     out["rewards"][f] = c.rewards;
     out["closes"][f] = c.closes;
+  }
+  out["show_times"] = nlohmann::json::object();
+  for (int i = 0; i < 3; ++i) {
+    nlohmann::json& list = out["show_times"][std::string(formatName(static_cast<Format>(i)))] = nlohmann::json::array();
+    for (double t : showTimes_[i]) list.push_back(std::round(t * 1000) / 1000);  // to the millisecond
   }
   out["initialized"] = initialized_;
   out["consent"] = consentName(consent_);

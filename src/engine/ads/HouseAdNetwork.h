@@ -87,6 +87,8 @@ class HouseAdNetwork : public AdsSdk {
   PageKind page() const { return page_.kind; }
   bool closeAvailable() const;
   bool forfeitWarning() const { return page_.warning; }
+  /// A full-screen ad ignores taps for this long after it appears (real seconds).
+  static constexpr double kTapGuard = 0.5;
   /// Seconds left of the rewarded video or of the interstitial's close countdown.
   double countdown() const;
   struct BannerView {
@@ -118,6 +120,9 @@ class HouseAdNetwork : public AdsSdk {
     std::string adUnit;
     int creative = 0;
     double elapsed = 0;  ///< real seconds shown, not counting the forfeit warning
+    double age = 0;      ///< real seconds shown
+    /// Fingers down while the page was new: their lift is not a tap on the page.
+    std::vector<int> guardedFingers = {};
     bool warning = false;
     bool rewarded = false;
     bool built = false;
@@ -130,6 +135,10 @@ class HouseAdNetwork : public AdsSdk {
   void deliver(World& world);
   void openPending(World& world);
   void closePage();
+  /// Seconds the interstitial frequency caps still hold (0 when none does).
+  double capLeft() const;
+  /// Whether the page's buttons ignore taps now (a new page, or a finger down since then).
+  bool tapGuarded(World& world);
   void saveState() const;
   Counts& counts(Format f) { return counts_[static_cast<size_t>(f)]; }
   bool validUnit(const std::string& adUnit) const;
@@ -155,6 +164,8 @@ class HouseAdNetwork : public AdsSdk {
   std::vector<std::string> prepared_[3];
   std::map<std::string, Unit> units_;
   Counts counts_[3];
+  std::vector<double> showTimes_[3];  ///< unscaled seconds of every show, by format
+  std::optional<double> lastInterstitial_;
   std::map<std::string, int> lifetimeShows_;
   std::vector<Event> queue_;
   std::vector<std::pair<ListenerId, std::pair<EventKind, Listener>>> listeners_;

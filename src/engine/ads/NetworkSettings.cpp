@@ -13,7 +13,8 @@ namespace engine::ads {
 
 namespace {
 
-constexpr const char* kKnown = "fill, latency, load_fail, play_fail, video, gdpr, close_after, reward_amount";
+constexpr const char* kKnown =
+    "fill, latency, load_fail, play_fail, video, gdpr, close_after, reward_amount, interstitial_gap, first_interstitial";
 
 /// Sets one numeric setting; false for an unknown key. Throws std::invalid_argument for a value
 /// out of its range.
@@ -32,6 +33,8 @@ bool setNumber(NetworkSettings& s, const std::string& key, double v) {
   else if (key == "latency") seconds(s.latency, false);
   else if (key == "video") seconds(s.video, true);
   else if (key == "close_after") seconds(s.closeAfter, false);
+  else if (key == "interstitial_gap") seconds(s.interstitialGap, false);
+  else if (key == "first_interstitial") seconds(s.firstInterstitial, false);
   else if (key == "reward_amount") {
     if (!(v >= 0 && v <= 1e9)) throw std::invalid_argument("reward_amount must not be negative");
     s.rewardAmount = static_cast<float>(v);

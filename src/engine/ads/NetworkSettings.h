@@ -18,6 +18,10 @@ struct NetworkSettings {
   float closeAfter = 5;    ///< interstitial: seconds before its close control appears
   std::string rewardLabel = "Reward";
   float rewardAmount = 1;
+  /// Interstitial frequency caps, in seconds of real time (0 turns a cap off). While capped the
+  /// network answers interstitial loads and shows with "not ready".
+  float interstitialGap = 90;    ///< at least this long from one interstitial's show to the next
+  float firstInterstitial = 60;  ///< none this early in a session
 
   /// Reads a settings file; keys it leaves out keep their defaults. Throws std::runtime_error
   /// ("FILE: what was expected") on bad data.

@@ -60,6 +60,11 @@ class InputState {
   void buttonReleased(std::string name);
   /// A named on-screen button released in the current frame (the UI's clicks, after the input step).
   void releaseButtonNow(std::string name) { buttonsUp_.insert(std::move(name)); }
+  /// A key press of this frame taken by the engine (the back key that closed a panel or an ad):
+  /// the game's queries no longer see it.
+  void consumeKeyDown(std::string_view key) {
+    if (auto it = pressed_.find(key); it != pressed_.end()) pressed_.erase(it);
+  }
   void setMousePosition(Vector2 p);
 
   /// The device of the latest finger, key or pad input. A finger or key fed here counts as touch or

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UiWidgets.h"
 
 namespace engine {
@@ -57,9 +58,12 @@ struct AdNetworkStep final : Service {
   }
 };
 
-// 3. Taps reach retained UI buttons.
+// 3. Taps reach retained UI buttons; the back key closes the front panel before the game sees it.
 struct UiTaps final : Service {
-  void input(World& w) override { ui::dispatchClicks(w); }
+  void input(World& w) override {
+    ui::dispatchClicks(w);
+    ui::dispatchBack(w);
+  }
 };
 
 // 6. The GUI pass: a fresh record with this frame's clicks, then every GUI hook.

@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIPanel.h"
 
 namespace engine {
 
@@ -66,7 +67,7 @@ bool reachable(World& world, const GameObject& g) {
 /// Buttons that can take a tap now.
 std::vector<UIButton*> liveButtons(World& world) {
   std::vector<UIButton*> out;
-  for (GameObject* g : world.objects())
+  for (GameObject* g : drawOrder(world))
     if (reachable(world, *g))
       for (UIButton* b : g->GetComponents<UIButton>())
         if (b->enabled && b->interactable) out.push_back(b);
@@ -76,7 +77,7 @@ std::vector<UIButton*> liveButtons(World& world) {
 /// Buttons and tap-taking images in drawing order (later ones draw on top, so they take the tap).
 std::vector<UIWidget*> tapTargets(World& world) {
   std::vector<UIWidget*> targets;
-  for (GameObject* g : world.objects())
+  for (GameObject* g : drawOrder(world))
     if (reachable(world, *g))
       for (const auto& c : g->components()) {
         auto* w = dynamic_cast<UIWidget*>(c.get());

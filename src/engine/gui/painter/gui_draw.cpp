@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UiWidgets.h"
 #include "engine/gfx/gpu_textures.h"
 #include "engine/gui/painter/gui_context.h"
@@ -167,7 +168,7 @@ void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
 void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
   const engine::ScreenState& screen = world.screen;
   const float k = engine::ui::canvasScale(screen);
-  for (engine::GameObject* g : world.objects()) {
+  for (engine::GameObject* g : engine::ui::drawOrder(world)) {
     if (!g->activeInHierarchy() || g->destroyPending()) continue;
     if ((g->layer == engine::GameObject::kOverlayLayer) != overlay) continue;
     for (const auto& comp : g->components()) {
