@@ -79,6 +79,18 @@ class Lifecycle : public ::testing::Test {
   TestWorld t;
 };
 
+// The frame loops skip classes that do not override a hook; an override in a base class counts.
+struct GuiOnly : Behaviour {
+  void OnGUI() override {}
+};
+struct StepsAndGui : GuiOnly {
+  void FixedUpdate() override {}
+};
+static_assert(FrameHooksOf<Behaviour>() == 0);
+static_assert(FrameHooksOf<GuiOnly>() == kHookGui);
+static_assert(FrameHooksOf<StepsAndGui>() == (kHookGui | kHookFixedUpdate));
+static_assert(FrameHooksOf<Recorder>() == (kHookUpdate | kHookFixedUpdate));
+
 TEST_F(Lifecycle, LoadRunsCreationAndEnableThenStartBeforeFirstTick) {
   t.load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","fields":{"label":"a"}}]}]})");
   EXPECT_EQ(g_events, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,17 @@ namespace engine {
 
 class Collider;
 struct Collision;
+
+/// The per-frame hooks a behaviour class overrides, so the frame loops call only those that do
+/// something (a thousand aircraft carry many behaviours with no GUI or no fixed-step work).
+enum FrameHooks : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookGui = 4, kAllFrameHooks = 7 };
+
+class Behaviour;
+
+/// The frame hooks that T (or a class between it and Behaviour) overrides; every hook for classes
+/// that are not behaviours, which never reach the loops.
+template <class T>
+constexpr uint8_t FrameHooksOf();
 
 class Behaviour : public Component {
  public:
@@ -67,5 +79,20 @@ class Behaviour : public Component {
   };
   std::vector<RoutineSlot> routines_;
 };
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return kAllFrameHooks;
+  } else {
+    // &T::Update names Behaviour's own hook unless some class from T up overrides it.
+    using Hook = void (Behaviour::*)();
+    uint8_t m = 0;
+    if (!std::is_same_v<decltype(&T::Update), Hook>) m |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) m |= kHookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::OnGUI), Hook>) m |= kHookGui;
+    return m;
+  }
+}
 
 }  // namespace engine

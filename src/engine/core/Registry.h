@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -196,6 +197,7 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, std::vector<HandlerInfo>> handlers;
+  uint8_t frameHooks = 0xff;  ///< FrameHooks bits the class overrides (behaviours)
 
   const FieldInfo* field(std::string_view n) const;
   const HandlerInfo* handler(std::string_view n, std::type_index arg) const;
@@ -271,6 +273,7 @@ class Registry {
     t->name = name;
     t->type = typeid(T);
     t->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    t->frameHooks = FrameHooksOf<T>();
     if constexpr (requires(Fields<T>& f) { T::Reflect(f); }) {
       Fields<T> f(*t);
       T::Reflect(f);

@@ -57,9 +57,9 @@ void World::addService(Service& s) { services_.push_back(&s); }
 void World::removeService(Service& s) { std::erase(services_, &s); }
 
 void World::runGuiHooks(const std::function<void(Behaviour&)>& beforeEach) {
-  size_t n = behaviours_.size();
+  size_t n = guiHooks_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = guiHooks_[i];
     if (b && b->started_ && b->isActiveAndEnabled()) {
       beforeEach(*b);
       guard(*b, "OnGUI", [b] { b->OnGUI(); });
@@ -106,9 +106,9 @@ void World::frame(double realDelta) {
   // 4. Starts, then frame ticks.
   runPendingStarts();
   time.deltaTime = static_cast<float>(scaled);
-  size_t n = behaviours_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = updaters_[i];
     if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "Update", [b] { b->Update(); });
   }
 
@@ -141,9 +141,9 @@ void World::fixedStep() {
   float savedDelta = time.deltaTime;
   time.deltaTime = time.fixedDeltaTime;
   runPendingStarts();
-  size_t n = behaviours_.size();
+  size_t n = fixedUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = fixedUpdaters_[i];
     if (b && b->started_ && b->isActiveAndEnabled()) guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
   }
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep(*this);
@@ -184,7 +184,13 @@ void World::queueStart(Behaviour* b) {
   pendingStarts_.push_back(b);
 }
 
-void World::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void World::registerBehaviour(Behaviour* b) {
+  behaviours_.push_back(b);
+  const uint8_t hooks = b->type_ ? b->type_->frameHooks : static_cast<uint8_t>(kAllFrameHooks);
+  if (hooks & kHookUpdate) updaters_.push_back(b);
+  if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(b);
+  if (hooks & kHookGui) guiHooks_.push_back(b);
+}
 
 // ---------------------------------------------------------------- delayed calls and routines
 
@@ -654,7 +660,8 @@ void World::flushDestroyed() {
       g->transform_.children_.clear();
     }
     if (!freed.empty()) {
-      std::erase_if(behaviours_, [&](Behaviour* b) { return freed.count(b) > 0; });
+      for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &guiHooks_})
+        std::erase_if(*list, [&](Behaviour* b) { return freed.count(b) > 0; });
       std::erase_if(objects_, [&](GameObject* g) { return freed.count(g) > 0; });
       std::unordered_set<std::string> tags;
       for (GameObject* g : all) tags.insert(g->tag_);

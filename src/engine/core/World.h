@@ -248,6 +248,9 @@ class World {
   void unindexTag(GameObject& g, const std::string& tag);
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Behaviour*> behaviours_;              ///< creation order; compacted on destruction
+  // The behaviours whose class overrides Update, FixedUpdate and OnGUI, in creation order: the
+  // frame loops walk these, not every behaviour.
+  std::vector<Behaviour*> updaters_, fixedUpdaters_, guiHooks_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<Behaviour>> withRoutines_;
   std::vector<Routine> retired_;
