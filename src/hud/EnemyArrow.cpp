@@ -25,8 +25,9 @@ void EnemyArrow::Reflect(engine::Fields<EnemyArrow>& f) {
   f.Field("Tint", &EnemyArrow::Tint);
 }
 
-std::vector<EnemyArrow::Mark> EnemyArrow::marks() {
-  std::vector<Mark> out;
+const std::vector<EnemyArrow::Mark>& EnemyArrow::marks() {
+  std::vector<Mark>& out = marks_;
+  out.clear();
   engine::Camera* cam = engine::Camera::current();
   if (!cam) cam = engine::Camera::main();
   if (!cam || MaxArrows <= 0) return out;
@@ -64,7 +65,7 @@ std::vector<EnemyArrow::Mark> EnemyArrow::marks() {
 
 void EnemyArrow::OnGUI() {
   if (!Arrow) return;
-  const std::vector<Mark> list = marks();
+  const std::vector<Mark>& list = marks();
   if (list.empty()) return;
   const float s = Size * fighthud::unit();
   engine::GUI::setColor(Tint);

@@ -40,11 +40,12 @@ class EnemyArrow : public engine::Behaviour {
     float angle;             ///< degrees clockwise from up
     float distance;          ///< world units
   };
-  /// The arrows this pass would draw, nearest first (tests).
-  std::vector<Mark> marks();
+  /// The arrows this pass would draw, nearest first (tests); valid until the next call.
+  const std::vector<Mark>& marks();
 
  private:
-  std::vector<engine::GameObject*> found_;
+  std::vector<engine::GameObject*> found_;  ///< kept, so the searches of a pass allocate nothing
+  std::vector<Mark> marks_;
 };
 
 }  // namespace CorvaneKit

@@ -96,7 +96,7 @@ TEST(EnemyArrow, PointsAtEnemiesOutOfSightNearestFirst) {
   auto arrows = textures(t, "t32");
   ASSERT_EQ(arrows.size(), 2u);
   auto* ea = t.find("Jet")->GetComponent<EnemyArrow>();
-  auto marks = ea->marks();
+  const auto& marks = ea->marks();
   ASSERT_EQ(marks.size(), 2u);
   // Behind reads as below the crosshair, the right one to its right; both on the ellipse.
   EXPECT_NEAR(marks[0].angle, 180, 0.5f);
