@@ -30,19 +30,21 @@ void HitIndicator::Start() {
 
 void HitIndicator::ApplyDamage(int) {
   hit(nullptr);
-  if (holder_) lastHP_ = holder_->HP;  // the holder may take the message after this one
+  messaged_ = true;
 }
 
 void HitIndicator::ApplyDamage(TolmWeaponSystem::DamagePack damage) {
   hit(damage.Owner.get());
-  if (holder_) lastHP_ = holder_->HP - damage.Damage;
+  messaged_ = true;
 }
 
 void HitIndicator::watchHolder() {
   if (!holder_) return;
   const int hp = holder_->HP;
-  if (hp < lastHP_ && hitTime_ != engine::Time::time()) hit(holder_->LatestHit.get());
+  // A drop that a message since the last look already showed is not shown twice.
+  if (hp < lastHP_ && !messaged_) hit(holder_->LatestHit.get());
   lastHP_ = hp;
+  messaged_ = false;
 }
 
 void HitIndicator::hit(engine::GameObject* from) {
@@ -55,7 +57,7 @@ void HitIndicator::hit(engine::GameObject* from) {
     const engine::Camera* cam = engine::Camera::current();
     if (!cam) cam = engine::Camera::main();
     const engine::Transform& frame = cam ? cam->transform() : transform();
-      const engine::Vector3 local = frame.InverseTransformDirection(from->transform().position() - transform().position());
+    const engine::Vector3 local = frame.InverseTransformDirection(from->transform().position() - transform().position());
     if (local.x * local.x + local.z * local.z > 1e-6f) {
       bearing_ = std::atan2(local.x, local.z) * 57.2957795f;
       directed_ = true;

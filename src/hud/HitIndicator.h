@@ -48,6 +48,7 @@ class HitIndicator : public engine::Behaviour {
   void watchHolder();
   engine::Ref<TolmWeaponSystem::DamageManager> holder_;
   int lastHP_ = 0;
+  bool messaged_ = false;  ///< a hit message came since the last look at the holder
   float hitTime_ = -1e9f;
   float bearing_ = 0;
   bool directed_ = false;
