@@ -6,20 +6,24 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/Printable.h"
+
 namespace {
+
+using engine::quoteText;
 
 double parseSeconds(const std::string& flag, const std::string& v) {
   char* end = nullptr;
   errno = 0;
   double d = std::strtod(v.c_str(), &end);
   if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(d) || d < 0)
-    throw std::invalid_argument(flag + " expects a number of seconds, got '" + v + "'");
+    throw std::invalid_argument(flag + " expects a number of seconds, got " + quoteText(v));
   return d;
 }
 
 unsigned long long parseSeed(const std::string& v) {
   if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 19)
-    throw std::invalid_argument("--seed expects a non-negative integer, got '" + v + "'");
+    throw std::invalid_argument("--seed expects a non-negative integer, got " + quoteText(v));
   return std::stoull(v);
 }
 
@@ -27,12 +31,12 @@ int parseRasterThreads(const std::string& v) {
   if (v == "all") return -1;
   if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1 ||
       std::stoi(v) > 256)
-    throw std::invalid_argument("--raster-threads expects a number of threads from 1 to 256 or 'all', got '" + v + "'");
+    throw std::invalid_argument("--raster-threads expects a number of threads from 1 to 256 or 'all', got " + quoteText(v));
   return std::stoi(v);
 }
 
 void parseScreen(const std::string& v, int& w, int& h, float& density) {
-  const std::string expected = "--screen expects WIDTHxHEIGHT in device pixels, optionally @DENSITY (device pixels a point, 0.5 to 8), got '" + v + "'";
+  const std::string expected = "--screen expects WIDTHxHEIGHT in device pixels, optionally @DENSITY (device pixels a point, 0.5 to 8), got " + quoteText(v);
   std::string size = v;
   density = 0;
   if (auto at = v.find('@'); at != std::string::npos) {
@@ -54,7 +58,7 @@ void parseScreen(const std::string& v, int& w, int& h, float& density) {
   if (x == std::string::npos) throw std::invalid_argument(expected);
   w = num(size.substr(0, x));
   h = num(size.substr(x + 1));
-  if (w < 16 || h < 16) throw std::invalid_argument("--screen is too small: '" + v + "'");
+  if (w < 16 || h < 16) throw std::invalid_argument("--screen is too small: " + quoteText(v));
 }
 
 }  // namespace
@@ -126,7 +130,7 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--bot") {
       o.bot = value();
       if (o.bot != "chase" && o.bot != "novice")
-        throw std::invalid_argument("--bot expects 'chase' or 'novice', got '" + o.bot + "'");
+        throw std::invalid_argument("--bot expects 'chase' or 'novice', got " + quoteText(o.bot));
     }
     else if (a == "--trace") {
       std::string v = value();
@@ -151,7 +155,7 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
       engine::ads::NetworkSettings check;
       check.override(o.adsOverride);  // a typo stops the run before it starts
     }
-    else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+    else throw std::invalid_argument("unknown option " + quoteText(a) + " (see --help)");
   }
   if (!o.screenshotFile.empty() && o.headless)
     throw std::invalid_argument("--screenshot needs the window; drop --headless");

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/Printable.h"
+
 namespace engine::ads {
 
 namespace {
@@ -52,28 +55,33 @@ bool setNumber(NetworkSettings& s, const std::string& key, double v) {
 }  // namespace
 
 NetworkSettings NetworkSettings::load(const std::string& path) {
+  // Every part of a line may come from the file or the command line: made safe as scene errors are.
+  const std::string file = safeLine(path, 200);
   std::ifstream f(path);
-  if (!f) throw std::runtime_error(path + ": cannot read the ad network settings");
+  if (!f) throw std::runtime_error(file + ": cannot read the ad network settings");
+  std::stringstream text;
+  text << f.rdbuf();
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(f);
-  } catch (const nlohmann::json::parse_error&) {
-    throw std::runtime_error(path + ": not valid JSON");
+    j = parseJsonText(text.str(), 8);
+  } catch (const JsonTextError& e) {
+    throw std::runtime_error(file + ": " + e.what());
   }
-  if (!j.is_object()) throw std::runtime_error(path + ": expected a JSON object of settings");
+  if (!j.is_object()) throw std::runtime_error(file + ": expected a JSON object of settings");
   NetworkSettings s;
   for (auto& [k, v] : j.items()) {
+    const std::string at = file + ": /" + printable(k, 60);
     if (k == "reward_label") {
-      if (!v.is_string()) throw std::runtime_error(path + ": /reward_label: expected a string");
+      if (!v.is_string()) throw std::runtime_error(at + ": expected a string");
       s.rewardLabel = v.get<std::string>();
       continue;
     }
-    if (!v.is_number()) throw std::runtime_error(path + ": /" + k + ": expected a number");
+    if (!v.is_number()) throw std::runtime_error(at + ": expected a number");
     try {
       if (!setNumber(s, k, v.get<double>()))
-        throw std::runtime_error(path + ": unknown setting '" + k + "' (known: " + kKnown + ", reward_label)");
+        throw std::runtime_error(file + ": unknown setting " + quoteText(k) + " (known: " + kKnown + ", reward_label)");
     } catch (const std::invalid_argument& e) {
-      throw std::runtime_error(path + ": /" + k + ": " + e.what());
+      throw std::runtime_error(at + ": " + e.what());
     }
   }
   return s;
@@ -86,7 +94,7 @@ void NetworkSettings::override(const std::string& overrides) {
   while (std::getline(in, part, ',')) {
     any = true;
     auto eq = part.find('=');
-    if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--ads: expected key=value, got '" + part + "'");
+    if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--ads: expected key=value, got " + quoteText(part));
     std::string key = part.substr(0, eq), text = part.substr(eq + 1);
     // strtod rather than from_chars: the browser build's standard library has no floating-point
     // from_chars. Like from_chars, no leading blanks or '+' and the whole text must be the number.
@@ -96,14 +104,14 @@ void NetworkSettings::override(const std::string& overrides) {
                    ? 0
                    : std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size() || errno == ERANGE)
-      throw std::invalid_argument("--ads: " + key + ": '" + text + "' is not a number");
+      throw std::invalid_argument("--ads: " + printable(key, 60) + ": " + quoteText(text) + " is not a number");
     bool known = false;
     try {
       known = setNumber(*this, key, v);
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument(std::string("--ads: ") + e.what());
     }
-    if (!known) throw std::invalid_argument("--ads: unknown setting '" + key + "' (known: " + kKnown + ")");
+    if (!known) throw std::invalid_argument("--ads: unknown setting " + quoteText(key) + " (known: " + kKnown + ")");
   }
   if (!any) throw std::invalid_argument("--ads: expected key=value[,key=value...]");
 }
