@@ -115,6 +115,12 @@ std::vector<Case> cases() {
       {"long value cut", jet((R"("components":[{"type":"Gauge","fields":{"Count":")" + std::string(20000, 'z') + R"("}}])").c_str()),
        {}, "scenes/case.json", "/objects/0/components/0/fields/Count", "zzz…"},
       {"bytes that are not UTF-8", jet("\"name\":\"\xff\xfe\""), {}, "scenes/case.json", "", "bad JSON near line 1"},
+      {"scale at the float limit", jet(R"("transform":{"scale":[3.4e38,3.4e38,1]})"), {}, "scenes/case.json",
+       "/objects/0/transform/scale", "expected a scale from -10000 to 10000 on each axis"},
+      {"prefab named by a path", jet(R"("children":[{"prefab":"../scenes/range"}])"), {}, "scenes/case.json",
+       "/objects/0/children/0/prefab", "'../scenes/range' is not a prefab name"},
+      {"template field named by a path", jet(R"("components":[{"type":"Gauge","fields":{"Shot":"prefab:../scenes/range"}}])"),
+       {}, "scenes/case.json", "/objects/0/components/0/fields/Shot", "'../scenes/range' is not a prefab name"},
       {"fixed step of 1e-8 s", R"({"settings":{"fixedDeltaTime":1e-8},"objects":[]})", {}, "scenes/case.json",
        "/settings/fixedDeltaTime", "expected a step from 0.001 to 1 seconds"},
   };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -155,6 +156,12 @@ std::string SceneLoader::resolve(const std::string& request) {
 
 namespace {
 
+/// Prefab names are plain names: never a way out of the prefab folder.
+bool isPrefabName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
 class LoadContext : public FieldContext {
  public:
   LoadContext(SceneLoader& loader, World& world, const SceneLoader::Impl& impl, GameObject* fileRoot, bool sceneFile)
@@ -165,6 +172,7 @@ class LoadContext : public FieldContext {
     if (!v.is_string()) throw FieldError("expected an object path (string) or null, got " + fieldio::describe(v));
     std::string p = v.get<std::string>();
     if (p.rfind("prefab:", 0) == 0) {
+      if (!isPrefabName(p.substr(7))) throw FieldError(quoteText(p.substr(7)) + " is not a prefab name");
       try {
         return &loader_.prefab(p.substr(7));
       } catch (const SceneError& e) {
@@ -214,6 +222,7 @@ class LoadContext : public FieldContext {
 const std::set<std::string> kObjectKeys{"name", "tag", "layer", "active", "transform", "components", "children", "prefab", "dontDestroyOnLoad"};
 const std::set<std::string> kComponentKeys{"type", "enabled", "fields"};
 const std::set<std::string> kTransformKeys{"position", "euler", "rotation", "scale"};
+constexpr float kMaxScale = 10000;
 
 void checkKeys(const json& j, const std::set<std::string>& allowed, const std::string& file, const std::string& path, const char* what) {
   if (!j.is_object()) throw SceneError(file, path, std::string("expected ") + what + " (a JSON object)");
@@ -271,7 +280,15 @@ static void applyNode(SceneLoader& loader, World& world, SceneLoader::Impl& impl
     if (t.contains("position")) g.transform().setLocalPosition(readValue<Vector3>(t["position"], file, tp + "/position"));
     if (t.contains("euler")) g.transform().setLocalEulerAngles(readValue<Vector3>(t["euler"], file, tp + "/euler"));
     if (t.contains("rotation")) g.transform().setLocalRotation(readValue<Quaternion>(t["rotation"], file, tp + "/rotation"));
-    if (t.contains("scale")) g.transform().setLocalScale(readValue<Vector3>(t["scale"], file, tp + "/scale"));
+    if (t.contains("scale")) {
+      const Vector3 scale = readValue<Vector3>(t["scale"], file, tp + "/scale");
+      // A float-range scale (3.4e38) makes a collider the physics cannot test against terrain in
+      // any time: scales are bounded as a world's sizes are.
+      if (std::fabs(scale.x) > kMaxScale || std::fabs(scale.y) > kMaxScale || std::fabs(scale.z) > kMaxScale)
+        throw SceneError(file, tp + "/scale", "expected a scale from -" + std::to_string(int(kMaxScale)) + " to " +
+                                                  std::to_string(int(kMaxScale)) + " on each axis");
+      g.transform().setLocalScale(scale);
+    }
   }
   if (node.contains("components")) {
     const json& comps = node["components"];
@@ -351,6 +368,8 @@ static GameObject* buildNode(SceneLoader& loader, World& world, SceneLoader::Imp
   try {
     if (!g && node.contains("prefab")) {
       std::string name = readValue<std::string>(node["prefab"], file, path + "/prefab");
+      // Said here, where the reference is: the name is no file of its own to blame.
+      if (!isPrefabName(name)) throw SceneError(file, path + "/prefab", quoteText(name) + " is not a prefab name");
       // A prefab still loading has no finished tree to copy: including it again is a cycle.
       if (std::find(impl.chain.begin(), impl.chain.end(), name) != impl.chain.end())
         throw SceneError(file, path + "/prefab", "prefab cycle: " + chainText(impl.chain, name));
@@ -411,8 +430,7 @@ GameObject& SceneLoader::prefab(const std::string& name) {
   // A field may name a prefab that is still loading (a shot that spawns its own kind): its tree
   // is built by then. Before that, the request can only come from its own tree: a cycle.
   if (GameObject* t = world_.FindTemplate(name)) return *t;
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
-    throw SceneError(name, "", "not a prefab name");
+  if (!isPrefabName(name)) throw SceneError(name, "", "not a prefab name");
   std::string file = assetDir_ + "/prefabs/" + name + ".json";
   if (loading) throw SceneError(file, "", "prefab cycle: " + chainText(chain, name));
   if (chain.size() >= kMaxPrefabChain)
