@@ -139,17 +139,25 @@ void InputScript::feed(double now, InputState& input, int) {
 }
 
 void InputScript::feedPresses(double now, World* world) {
+  std::vector<std::pair<size_t, Vector2>> taps;
+  const Press* late = nullptr;
   for (auto it = presses_.begin(); it != presses_.end();) {
-    std::optional<Vector2> at = world ? gui::findPressable(*world, it->name) : std::nullopt;
+    std::optional<Vector2> at = world ? gui::findPressable(*world, it->first) : std::nullopt;
     if (at) {
-      world->input().tap(*at);
+      for (const Press& p : it->second.presses) taps.emplace_back(p.order, *at);
       it = presses_.erase(it);
-    } else if (now > it->until + 1e-9) {
-      throw InputScriptFailure(safeLine(label_, 200) + ":" + std::to_string(it->line) + ": press: no button " +
-                               quoteText(it->name) + " showed by " + std::to_string(it->until) + " s");
-    } else {
-      ++it;
+      continue;
     }
+    const Press& first = it->second.first;
+    if (now > first.until + 1e-9 && (!late || first.order < late->order)) late = &first;
+    ++it;
+  }
+  std::sort(taps.begin(), taps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& tap : taps) world->input().tap(tap.second);
+  if (late) {
+    const auto named = std::find_if(presses_.begin(), presses_.end(), [&](const auto& w) { return &w.second.first == late; });
+    throw InputScriptFailure(safeLine(label_, 200) + ":" + std::to_string(late->line) + ": press: no button " +
+                             quoteText(named->first) + " showed by " + std::to_string(late->until) + " s");
   }
 }
 
@@ -159,7 +167,10 @@ void InputScript::feedEvents(double now, InputState& input) {
     const nlohmann::json& j = e.body;
     ++next_;
     if (j.contains("press")) {
-      presses_.push_back({j["press"].get<std::string>(), e.t + j.value("within", 0.0), e.line});
+      const Press p{e.t + j.value("within", 0.0), e.line, next_};
+      auto [it, added] = presses_.try_emplace(j["press"].get<std::string>(), Waiting{{}, p});
+      it->second.presses.push_back(p);
+      if (!added && p.until < it->second.first.until) it->second.first = p;
       continue;
     }
     for (auto& [k, v] : j.items()) {

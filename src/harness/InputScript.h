@@ -3,6 +3,7 @@
 // applied in the input step of the first frame whose unscaled time since start has reached its t.
 // {"t": S, "press": "NAME", "within": W} taps the centre of the first active retained button or GUI
 // button whose object name or caption is NAME, as soon as one shows in [S, S + W].
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,14 +41,20 @@ class InputScript {
     int line = 0;
   };
   struct Press {
-    std::string name;
     double until;
     int line;
+    size_t order;  ///< place in the script's time order
+  };
+  /// The presses waiting for one button, in time order, and the first of them to run out.
+  struct Waiting {
+    std::vector<Press> presses;
+    Press first;
   };
   void feedEvents(double now, InputState& input);
   void feedPresses(double now, World* world);
   std::vector<Event> events_;
-  std::vector<Press> presses_;  ///< waiting for their button, in script order
+  // By button name: each frame looks each name up once, however many presses wait for it.
+  std::map<std::string, Waiting> presses_;
   std::string label_;
   size_t next_ = 0;
 };

@@ -92,6 +92,34 @@ TEST(InputScriptPress, FailsNamingTheLineWhenNoButtonShows) {
   }
 }
 
+// Presses waiting for the same button all land when it shows; of those that never see theirs, the
+// first to run out is the one reported, wherever it stands among the others.
+TEST(InputScriptPress, ManyWaitingPressesLandOrFailInTimeOrder) {
+  ScriptRun r(
+      "{\"t\": 0.1, \"press\": \"B\", \"within\": 5}\n"
+      "{\"t\": 0.1, \"press\": \"A\", \"within\": 5}\n"
+      "{\"t\": 0.2, \"press\": \"B\", \"within\": 5}\n"
+      "{\"t\": 0.2, \"press\": \"C\", \"within\": 2}\n"
+      "{\"t\": 0.3, \"press\": \"C\", \"within\": 0.5}\n");
+  UIButton* a = addButton(r.tw.world, "A", "", {100, 100, 200, 80});
+  UIButton* b = addButton(r.tw.world, "B", "", {500, 100, 200, 80});
+  a->gameObject().SetActive(false);
+  b->gameObject().SetActive(false);
+  r.frames(30);
+  a->gameObject().SetActive(true);
+  r.frames(2);
+  b->gameObject().SetActive(true);
+  r.frames(2);
+  EXPECT_EQ(a->clicks(), 1);
+  EXPECT_EQ(b->clicks(), 2);
+  try {
+    r.frames(60);
+    ADD_FAILURE() << "no failure";
+  } catch (const InputScriptFailure& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("s.jsonl:5: press: no button 'C'", 0), 0u) << e.what();
+  }
+}
+
 TEST(InputScriptPress, BadPressLinesAreRejected) {
   for (const char* line : {"{\"t\": 1, \"press\": \"\"}", "{\"t\": 1, \"press\": \"A\", \"within\": -1}",
                            "{\"t\": 1, \"key\": \"A\", \"within\": 1}", "{\"t\": 1, \"press\": 3}"}) {
