@@ -16,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/ProcessClock.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/audio/mixer/audio_bridge.h"
@@ -32,6 +33,7 @@
 #include "engine/gfx/scene_draw.h"
 #include "engine/gfx/screenshot.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/stderr_capture.h"
 #include "engine/platform/vibration_out.h"
 #include "engine/visual/Camera.h"
 
@@ -172,10 +174,26 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
   p.textures.emplace();
 
-  // Sound is optional: no device (or a driver that will not open) means a silent game.
-  p.audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  p.mixer.emplace();
-  if (p.audioUp) p.mixer->Open();
+  // Sound is optional: no device (or a driver that will not open) means a silent game. The
+  // drivers' own lines about looking for one go to the log, not the terminal.
+  {
+    StderrCapture driverLines;
+    p.audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    p.mixer.emplace();
+    const bool sound = p.audioUp && p.mixer->Open();
+    const std::string held = driverLines.finish();
+    if (!sound) {
+      world.log.write("no audio device: running silent");
+    } else {
+      size_t start = 0;
+      while (start < held.size()) {
+        size_t end = held.find('\n', start);
+        if (end == std::string::npos) end = held.size();
+        if (end > start) world.log.write("AUDIO: " + printable(std::string_view(held).substr(start, end - start), 300));
+        start = end + 1;
+      }
+    }
+  }
   p.audio.emplace(*p.mixer);
   world.slot<AudioQueue>().keepForMixer(true);
 
