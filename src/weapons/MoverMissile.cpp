@@ -71,12 +71,11 @@ void MoverMissile::Update() {
 
   const float now = engine::Time::time();
   if (now >= timeCount + LifeTime - 0.5f) {
+    // The blast retires the missile but the tick goes on: homing and the seeker still take this
+    // frame, so a reused missile's seeker counter carries the frame as every other one does.
     if (auto* dealer = GetComponent<TolmWeaponSystem::Damage>()) {
       dealer->Active();
       timeCount = now;
-      // The blast ends this flight: no homing or seeker step after it, so neither the parked pose
-      // nor the seeker's counter that the next flight starts from takes a step of the old one.
-      return;
     }
   }
 

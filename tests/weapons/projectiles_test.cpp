@@ -102,7 +102,7 @@ TEST(MoverMissile, BlowsUpHalfASecondBeforeItsLifetimeAndGoesBackToThePool) {
   EXPECT_TRUE(m->activeSelf());
 }
 
-TEST(MoverMissile, TheFrameOfItsBlastTakesNoSeekerStepIntoTheNextFlight) {
+TEST(MoverMissile, TheFrameOfItsBlastStillTakesItsSeekerStep) {
   AssetDir dir;
   dir.prefab("Missile", R"({"name":"Missile","components":[{"type":"Rigidbody","fields":{"useGravity":false}},
       {"type":"ObjectPool"},{"type":"MoverMissile","fields":{"Seeker":true,"LifeTime":1.5,"Noise":[0,0,0]}},
@@ -120,7 +120,13 @@ TEST(MoverMissile, TheFrameOfItsBlastTakesNoSeekerStepIntoTheNextFlight) {
     t.frames(1);
   }
   ASSERT_FALSE(m->activeSelf()) << "no blast";
-  EXPECT_EQ(missile->seekerTicks(), before);  // the blast frame ran no seeker step
+  // The blast does not end the frame's tick: the seeker counted this frame too (or searched and
+  // started over), and the reused missile carries on from there.
+  EXPECT_EQ(missile->seekerTicks(), before <= missile->DurationLock ? before + 1 : 0);
+  const int carried = missile->seekerTicks();
+  ASSERT_EQ(WeaponSystem::Pool->Instantiate(&t.world.scenes().prefab("Missile"), {0, 100, 0}, {}), m);
+  t.frames(1);
+  EXPECT_EQ(missile->seekerTicks(), carried <= missile->DurationLock ? carried + 1 : 0);
 }
 
 TEST(MoverBullet, FliesAlongItsNoseOrKeepsItsNoseAlongAPhysicsPath) {
