@@ -62,6 +62,7 @@ void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
   f.Method("Back", &MenuManager::Back);
   f.Method("Gunstatus", &MenuManager::Gunstatus);
   f.Method("Loadscene", &MenuManager::Loadscene);
+  f.Method("CloseNotice", &MenuManager::CloseNotice);
 }
 
 namespace {
@@ -124,7 +125,19 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update() {
-  if (engine::Input::GetKeyDown("Escape")) Back();
+  // A level that could not be loaded leaves this scene running: back to the level select, and say
+  // why instead of showing the loading bar for ever.
+  const std::string& failed = gameObject().world().scenes().failedLoad();
+  if (levelRequested_ && !failed.empty()) {
+    levelRequested_ = false;
+    showPanel(4, false);
+    showPanel(2, true);
+    loadFailure_.show(gameObject(), failed);
+  }
+  if (engine::Input::GetKeyDown("Escape")) {
+    if (loadFailure_.showing()) loadFailure_.close();  // the notice is on top: it goes first
+    else Back();
+  }
   if (!Video) return;
   const int reward = progress::Read(progress::Reward);
   if (reward == 1) {
@@ -307,6 +320,7 @@ void MenuManager::Selectweapon() {
 
 void MenuManager::PlayLevel() {
   click();
+  loadFailure_.close();
   showPanel(4, true);
   showPanel(2, false);
   Invoke("Loadscene", 1);
@@ -316,7 +330,15 @@ void MenuManager::PlayLevel() {
 // The level number is not a choice: the level scene always plays the stored level.
 void MenuManager::SelectLevel(int) { PlayLevel(); }
 
-void MenuManager::Loadscene() { engine::SceneManager::LoadScene(1); }
+void MenuManager::Loadscene() {
+  engine::SceneManager::LoadScene(1);
+  levelRequested_ = true;
+}
+
+void MenuManager::CloseNotice() {
+  click();
+  loadFailure_.close();
+}
 
 // The run's advertising manager, from the menu scene; without one (a level started on its own)
 // there are no ads and the flow goes on as if none were ready.

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiWidgets.h"
+#include "game/LoadFailureNotice.h"
 #include "game/StoreLinks.h"
 
 namespace engine {
@@ -72,6 +73,8 @@ class MenuManager : public engine::Behaviour {
   void Exityes();
   void ExitNo();
   void Back();
+  /// Closes the notice that the level could not be loaded.
+  void CloseNotice();
 
  private:
   void Gunstatus();
@@ -85,4 +88,7 @@ class MenuManager : public engine::Behaviour {
   void writeLevelLabels();
   void showInterstitial();
   void showRewardedVideo();
+
+  bool levelRequested_ = false;  ///< the level scene was asked for and has not replaced this one
+  LoadFailureNotice loadFailure_;
 };

@@ -603,7 +603,10 @@ void SceneLoader::loadNow(const std::string& request) {
   }
 }
 
-void SceneLoader::requestLoad(const std::string& nameOrIndex) { pending_ = nameOrIndex; }
+void SceneLoader::requestLoad(const std::string& nameOrIndex) {
+  pending_ = nameOrIndex;
+  failedLoad_.clear();
+}
 
 void SceneLoader::processPendingLoad() {
   if (pending_.empty()) return;
@@ -613,7 +616,8 @@ void SceneLoader::processPendingLoad() {
     loadNow(request);
   } catch (const std::exception& e) {
     // Play goes on in the running scene; the line says which load failed and why.
-    world_.log.write(std::string("SCENE: cannot load ") + quoteText(request) + ": " + e.what());
+    failedLoad_ = std::string("SCENE: cannot load ") + quoteText(request) + ": " + e.what();
+    world_.log.write(failedLoad_);
   }
 }
 

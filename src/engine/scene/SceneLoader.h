@@ -73,6 +73,9 @@ class SceneLoader {
   bool hasPendingLoad() const { return !pending_.empty(); }
   /// Runs a requested load; an error is logged as one line and the running scene goes on.
   void processPendingLoad();
+  /// That line, for the scene that asked: set when a requested load failed, cleared by the next
+  /// request. The running scene can then say so instead of waiting for a scene that never comes.
+  const std::string& failedLoad() const { return failedLoad_; }
 
   const SceneInfo& active() const { return active_; }
 
@@ -90,6 +93,7 @@ class SceneLoader {
   std::vector<std::string> buildList_;
   bool buildListLoaded_ = false;
   std::string pending_;
+  std::string failedLoad_;
   SceneInfo active_;
   std::unique_ptr<Impl> impl_;
 };
