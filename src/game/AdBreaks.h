@@ -4,6 +4,7 @@
 // Current(), which is null without a live manager (a level started on its own has no ads).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "progress/SavedProgress.h"
 
 class AdBreaks {
  public:
@@ -21,6 +22,14 @@ class AdBreaks {
   }
   /// The live advertising manager, or nullptr.
   static AdBreaks* Current() { return owner_ ? breaks_ : nullptr; }
+
+  /// A rewarded video for the one who waits on "reward". Without a manager no video can play: the
+  /// outcome is a failed video, as the manager reports one, so the wait ends instead of holding
+  /// the offer (and the running game behind it) for ever.
+  static void RequestRewardedVideo() {
+    if (AdBreaks* ads = Current()) ads->showRewardedVideo();
+    else progress::Write(progress::Reward, progress::reward::FailedToPlay);
+  }
 
  private:
   static inline engine::Ref<engine::Behaviour> owner_;

@@ -306,8 +306,6 @@ void GameController::Next() {
 void GameController::showInterstitial() {
   if (AdBreaks* ads = AdBreaks::Current()) ads->ShowInterstitial();
 }
-void GameController::showRewardedVideo() {
-  if (AdBreaks* ads = AdBreaks::Current()) ads->showRewardedVideo();
-}
+void GameController::showRewardedVideo() { AdBreaks::RequestRewardedVideo(); }
 
 CORVANE_COMPONENT(GameController)

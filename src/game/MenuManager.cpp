@@ -345,8 +345,6 @@ void MenuManager::CloseNotice() {
 void MenuManager::showInterstitial() {
   if (AdBreaks* ads = AdBreaks::Current()) ads->ShowInterstitial();
 }
-void MenuManager::showRewardedVideo() {
-  if (AdBreaks* ads = AdBreaks::Current()) ads->showRewardedVideo();
-}
+void MenuManager::showRewardedVideo() { AdBreaks::RequestRewardedVideo(); }
 
 CORVANE_COMPONENT(MenuManager)

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "flight/FlightSystem.h"
+#include "game/AdBreaks.h"
 #include "game/GameScenes.h"
 #include "weapons/DamagePack.h"
 #include "weapons/GameSeams.h"
@@ -29,6 +30,19 @@ void killOneEnemy(GameScenes& s, GameController& gc) {
 }
 
 void shootDownPlayer(GameScenes& s, GameController& gc) { jet(s, gc.Weaponselected).SendMessage("ApplyDamage", 1000000); }
+
+// Stands in for the run's ad manager (a level started on its own has none): it takes the request
+// for a video, and the test writes the outcome as the manager would.
+class HeldVideo : public engine::Behaviour, public AdBreaks {
+ public:
+  void ShowInterstitial() override {}
+  void showRewardedVideo() override {}
+};
+
+void holdVideos(GameScenes& s) {
+  auto* ads = s.world.CreateObject("Ads")->AddComponent<HeldVideo>();
+  AdBreaks::Register(*ads, *ads);
+}
 
 TEST(LevelFlow, LoadingWaitStartPanelThenPlay) {
   GameScenes s;
@@ -126,6 +140,7 @@ TEST(LevelFlow, RewardedContinueReloadsWithTheKillsAndNoLoadingWait) {
   GameScenes s;
   s.setPref("Level", 2);
   GameController& gc = s.playing();
+  holdVideos(s);
   killOneEnemy(s, gc);
   s.frames(1);
   shootDownPlayer(s, gc);
@@ -162,6 +177,7 @@ TEST(LevelFlow, FailedVideoShowsTheNoticeAndSkipFailsWithTheKillsPaid) {
   s.setPref("Coins", 100);
   s.setPref("TotalKills", 10);
   GameController& gc = s.playing();
+  holdVideos(s);
   killOneEnemy(s, gc);
   s.frames(1);
   killOneEnemy(s, gc);
@@ -221,6 +237,24 @@ TEST(LevelFlow, PaymentsSaturateAtTheTopOfTheRange) {
               std::string::npos)
         << gc.GameOverText[0]->text;
   }
+}
+
+// A level started on its own has no ad manager: a video asked for there cannot play, and the offer
+// says so at once instead of waiting for ever while the game runs on behind it.
+TEST(LevelFlow, WatchVideoWithoutAdsEndsTheWaitAsAFailedVideo) {
+  GameScenes s;
+  s.setPref("Level", 2);
+  GameController& gc = s.playing();
+  shootDownPlayer(s, gc);
+  s.seconds(2.1);
+  ASSERT_TRUE(s.press("WatchVideo"));
+  s.frames(2);
+  EXPECT_FALSE(gc.waitingForVideo());
+  EXPECT_TRUE(gc.videoerror->activeInHierarchy());
+  EXPECT_EQ(s.pref("reward"), 0);
+  ASSERT_TRUE(s.press("SkipVideo"));
+  s.seconds(2.05);
+  EXPECT_TRUE(s.shown(gc, 3));
 }
 
 TEST(LevelFlow, PauseButtonAndBackKeyPauseAndResumeRestoresPlay) {
