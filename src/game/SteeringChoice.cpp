@@ -3,12 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "flight/PlayerController.h"
+#include "hud/DeviceHint.h"
 #include "progress/SavedProgress.h"
 #include "weapons/GameSeams.h"
 
 void SteeringChoice::Reflect(engine::Fields<SteeringChoice>& f) {
   f.Field("OnlyUntilChosen", &SteeringChoice::OnlyUntilChosen);
   f.Field("Label", &SteeringChoice::Label);
+  f.Field("DragText", &SteeringChoice::DragText);
+  f.Field("StickText", &SteeringChoice::StickText);
   f.Method("SteerByDrag", &SteeringChoice::SteerByDrag);
   f.Method("SteerByStick", &SteeringChoice::SteerByStick);
   f.Method("ToggleSteering", &SteeringChoice::ToggleSteering);
@@ -41,7 +44,11 @@ void SteeringChoice::choose(int mode) {
 }
 
 void SteeringChoice::show(int mode) {
-  if (Label) Label->text = mode == progress::steering::Stick ? "STEERING: STICK" : "STEERING: DRAG";
+  if (mode == progress::steering::Unchosen && OnlyUntilChosen) return;  // the label asks the question
+  const std::string& text = mode == progress::steering::Stick ? StickText : DragText;
+  if (Label) Label->text = text;
+  // A hint that follows the device in use says this for touch.
+  if (auto* hint = GetComponent<CorvaneKit::DeviceHint>()) hint->Touch = text;
 }
 
 CORVANE_COMPONENT(SteeringChoice)

@@ -135,6 +135,7 @@ TEST_F(Cli, BadArgumentsExitTwo) {
   RunResult help = run("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* key : {"interstitial_gap", "first_interstitial"}) EXPECT_NE(help.out.find(key), std::string::npos) << key;
+  EXPECT_NE(help.out.find("--bot chase|novice"), std::string::npos) << help.out;
 }
 
 TEST_F(Cli, InputScriptErrorsNameTheLine) {
