@@ -73,7 +73,13 @@ options:
   --seconds S             stop after S unscaled seconds (headless: S x 60 frames)
   --seed N                seed every random draw (runs with one seed repeat exactly)
   --data-dir DIR          where the saved settings live (default: the XDG data home)
-  --input FILE            play a JSON-lines input script (timed touches, tilt, keys, clicks)
+  --input FILE            play a JSON-lines input script (timed touches, tilt, keys, clicks);
+                          a recording (--record) also sets the scene, seed and screen it was made
+                          with, unless given here
+  --record FILE           write this run's input (touches, tilt, keys, pad, presses, a bot's
+                          fingers) as an input script that --input FILE plays back exactly
+  --free-camera           a free camera over the scene or replay: WASD/arrows move, Q/E down/up,
+                          a drag looks around, the wheel or a pinch sets the speed
   --bot chase|novice      a bot flies the player's jet through the touch screen: it chases the
                           nearest enemy and fires when the enemy is near the nose. 'novice' has a
                           person's limits: it knows only the enemies in view or on the radar,
@@ -122,11 +128,16 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--unpaced") o.unpaced = true;
     else if (a == "--verbose") o.verbose = true;
-    else if (a == "--scene") o.scene = value();
+    else if (a == "--scene") {
+      o.scene = value();
+      o.sceneGiven = true;
+    }
     else if (a == "--seconds") o.seconds = parseSeconds(a, value());
     else if (a == "--seed") o.seed = parseSeed(value());
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--input") o.inputFile = value();
+    else if (a == "--record") o.recordFile = value();
+    else if (a == "--free-camera") o.freeCamera = true;
     else if (a == "--bot") {
       o.bot = value();
       if (o.bot != "chase" && o.bot != "novice")
@@ -146,7 +157,10 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     } else if (a == "--trace-out") o.traceOut = value();
     else if (a == "--report") o.reportFile = value();
     else if (a == "--raster-threads") o.rasterThreads = parseRasterThreads(value());
-    else if (a == "--screen") parseScreen(value(), o.screenWidth, o.screenHeight, o.screenDensity);
+    else if (a == "--screen") {
+      parseScreen(value(), o.screenWidth, o.screenHeight, o.screenDensity);
+      o.screenGiven = true;
+    }
     else if (a == "--screenshot") o.screenshotFile = value();
     else if (a == "--at") o.screenshotAt = parseSeconds(a, value());
     else if (a == "--assets") o.assetDir = value();
@@ -160,6 +174,8 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
   if (!o.screenshotFile.empty() && o.headless)
     throw std::invalid_argument("--screenshot needs the window; drop --headless");
   if (o.screenshotAt && o.screenshotFile.empty()) throw std::invalid_argument("--at goes with --screenshot FILE");
+  if (!o.recordFile.empty() && o.recordFile == o.inputFile)
+    throw std::invalid_argument("--record would overwrite the --input script it plays; give another file");
   if (!o.traceOut.empty() && o.traceNames.empty()) throw std::invalid_argument("--trace-out goes with --trace NAMES");
   return o;
 }

@@ -13,10 +13,13 @@ struct CliOptions {
   bool unpaced = false;
   bool verbose = false;
   std::string scene = "0";
+  bool sceneGiven = false;  ///< --scene was on the command line (else a recording's scene may start)
   std::optional<double> seconds;
   std::optional<unsigned long long> seed;
   std::string dataDir;
   std::string inputFile;
+  std::string recordFile;  ///< --record: this run's input, written as an input script
+  bool freeCamera = false;  ///< --free-camera: a free camera over the scene (and every scene loaded after)
   std::string bot;  ///< "chase" or "novice": a bot plays through the touch screen
   std::vector<std::string> traceNames;
   std::string traceOut;
@@ -29,6 +32,7 @@ struct CliOptions {
   int screenWidth = 1280;
   int screenHeight = 720;
   float screenDensity = 0;  ///< device pixels a point; 0: the display's, or 1 headless
+  bool screenGiven = false;
 };
 
 /// Parses argv[1..]; throws std::invalid_argument with one line for the user on bad input.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/ads/HouseAdNetwork.h"
+#include "harness/InputRecorder.h"
 #include "harness/InputScript.h"
 #include "harness/Report.h"
 #include "harness/Trace.h"
@@ -24,6 +25,7 @@
 #include "game/ControlBindings.h"
 #include "game/ControlMap.h"
 #include "engine/platform/browser_page.h"
+#include "extras/FreeCamera.h"
 
 namespace {
 
@@ -52,9 +54,29 @@ std::string ProgramCacheDir(const CliOptions& o) {
 
 }  // namespace
 
-int RunGameSession(const CliOptions& o) noexcept {
+int RunGameSession(const CliOptions& given) noexcept {
   using clock = std::chrono::steady_clock;
   auto wallStart = clock::now();
+
+  // A recording played back starts as it was made: its scene, seed and screen, unless the
+  // command line says otherwise.
+  CliOptions o = given;
+  if (!o.inputFile.empty()) {
+    try {
+      if (std::optional<engine::RecordingHeader> h = engine::ReadRecordingHeader(o.inputFile)) {
+        if (!o.sceneGiven && !h->scene.empty()) o.scene = h->scene;
+        if (!o.seed && h->seed) o.seed = h->seed;
+        if (!o.screenGiven && h->screenWidth && h->screenHeight) {
+          o.screenWidth = *h->screenWidth;
+          o.screenHeight = *h->screenHeight;
+          if (h->density) o.screenDensity = *h->density;
+        }
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "corvane: " << e.what() << '\n';
+      return 2;
+    }
+  }
 
   engine::World world;
   world.screen.setDevice(o.screenWidth, o.screenHeight, o.screenDensity > 0 ? o.screenDensity : 1.0f);
@@ -100,6 +122,32 @@ int RunGameSession(const CliOptions& o) noexcept {
   std::unique_ptr<CorvaneKit::ChaseBot> bot;
   if (o.bot == "chase") bot = std::make_unique<CorvaneKit::ChaseBot>();
   if (o.bot == "novice") bot = std::make_unique<CorvaneKit::NoviceBot>(o.seed.value_or(1));
+
+  // Every input the world's input state is fed from here on, frame by frame.
+  std::unique_ptr<engine::InputRecorder> recorder;
+  if (!o.recordFile.empty()) {
+    engine::RecordingHeader h;
+    h.scene = o.scene;
+    h.seed = o.seed ? *o.seed : engine::RandomSource::kDefaultSeed;
+    h.screenWidth = o.screenWidth;
+    h.screenHeight = o.screenHeight;
+    if (o.screenDensity > 0) h.density = o.screenDensity;
+    h.bot = o.bot;
+    try {
+      recorder = std::make_unique<engine::InputRecorder>(o.recordFile, h);
+    } catch (const std::exception& e) {
+      std::cerr << "corvane: " << e.what() << '\n';
+      return 2;
+    }
+    world.input().setObserver(recorder.get());
+  }
+  struct DetachRecorder {
+    engine::World& world;
+    ~DetachRecorder() { world.input().setObserver(nullptr); }
+  } detachRecorder{world};
+  // The free camera's own input: in a replay played in a window, the devices drive the camera
+  // and the script alone drives the game.
+  engine::InputState cameraInput;
 
   std::ofstream traceFile;
   std::unique_ptr<engine::Trace> trace;
@@ -149,6 +197,7 @@ int RunGameSession(const CliOptions& o) noexcept {
       return false;
     }
     if (bot) bot->feed(world, world.input());
+    if (recorder) recorder->flush(now);
     return true;
   };
   // Headless and timed window runs both take fixed 1/60 s frames, so S seconds are S × 60 frames.
@@ -165,6 +214,7 @@ int RunGameSession(const CliOptions& o) noexcept {
   };
   if (o.headless) {
     if (!loadScene()) return 2;
+    if (o.freeCamera) extras::AttachFreeCamera(world);
     loop.run(world);
   } else {
     // Keyboards and controllers play through the control map (a window has them; input scripts
@@ -177,6 +227,10 @@ int RunGameSession(const CliOptions& o) noexcept {
       return 2;
     }
     if (!loadScene()) return 2;
+    if (o.freeCamera) {
+      if (!o.inputFile.empty()) extras::FreeCameraInput::setSource(world, &cameraInput);
+      extras::AttachFreeCamera(world);
+    }
     engine::window::WindowConfig cfg;
     cfg.width = o.screenWidth;
     cfg.height = o.screenHeight;
@@ -184,7 +238,12 @@ int RunGameSession(const CliOptions& o) noexcept {
     cfg.fullscreen = o.fullscreen;
     cfg.unpaced = o.unpaced;
     cfg.rasterThreads = o.rasterThreads;
-    cfg.deterministic = o.seconds || !o.inputFile.empty() || bot || !o.traceNames.empty() || !o.screenshotFile.empty();
+    // A recording needs fixed frames too, so that its replay steps the same way; a person
+    // playing for one still gets the control map's start of play.
+    cfg.deterministic = o.seconds || !o.inputFile.empty() || bot || !o.traceNames.empty() || !o.screenshotFile.empty() ||
+                        recorder;
+    cfg.interactive = recorder && o.inputFile.empty() && !bot;
+    if (o.freeCamera && !o.inputFile.empty()) cfg.deviceInput = &cameraInput;
     cfg.screenshotFile = o.screenshotFile;
     cfg.screenshotAt = o.screenshotAt;
     cfg.programCacheDir = ProgramCacheDir(o);
@@ -211,6 +270,7 @@ int RunGameSession(const CliOptions& o) noexcept {
       report["frame_ms"] = {{"p50", stats.frameMsP50}, {"p95", stats.frameMsP95}};
       report["frame_split_ms"] = {{"simulation", stats.simMs}, {"render", stats.renderMs}, {"gui", stats.guiMs}};
       report["first_frame_ms"] = stats.firstFrameMs;
+      report["draw_calls"] = {{"p50", stats.drawCallsP50}};
     }
     // Keys and log lines may hold bytes that are not UTF-8; replace them rather than fail at exit.
     std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

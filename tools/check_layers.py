@@ -33,6 +33,7 @@ LAYERS = [
     ["ai", "hud"],
     ["game"],
     ["ads"],
+    ["extras"],
     ["harness"],
 ]
 

@@ -19,4 +19,8 @@ struct MeshArrays {
 /// Throws AssetError naming `file` when the bytes are no glTF binary, or lack what the game draws.
 MeshArrays DecodeGlb(const std::vector<uint8_t>& bytes, const std::string& file);
 
+/// The mesh as a glTF 2.0 binary that DecodeGlb reads back exactly (and other tools show the right
+/// way round); `generator` is recorded in the file's asset block.
+std::vector<uint8_t> EncodeGlb(const MeshArrays& mesh, const std::string& generator);
+
 }  // namespace engine::assets

@@ -8,7 +8,9 @@ namespace engine {
 
 class RandomSource {
  public:
-  explicit RandomSource(uint64_t seed = 0x5eedULL) { seed_(seed); }
+  /// A run given no seed draws from this one.
+  static constexpr uint64_t kDefaultSeed = 0x5eedULL;
+  explicit RandomSource(uint64_t seed = kDefaultSeed) { seed_(seed); }
   void seed_(uint64_t s);
   uint64_t next();
   /// [lo, hi); returns lo when hi <= lo.

@@ -17,6 +17,7 @@
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/RenderSettings.h"
+#include "engine/visual/StaticMesh.h"
 #include "engine/visual/TrailRenderer.h"
 
 namespace engine::window {
@@ -96,6 +97,8 @@ void SceneDrawer::Release(TerrainEntry& e) {
 void SceneDrawer::Clear() {
   for (auto& [key, e] : terrains_) Release(e);
   terrains_.clear();
+  for (auto& [key, e] : statics_) renderer_.Release(e.id);
+  statics_.clear();
   particles_.clear();
   trails_.clear();
 }
@@ -140,6 +143,7 @@ engine::Camera* SceneDrawer::Build(engine::World& world, int fbw, int fbh, DrawL
   AddTerrains(world, out, cam->nearClipPlane * std::sqrt(1 + tanX * tanX + tanY * tanY) * 1.01f,
               cam->farClipPlane * 0.999f);
   AddRenderers(world, out);
+  AddStaticMeshes(world, out);
   AddTrails(world, out);
   AddParticles(world, out);
   return cam;
@@ -237,6 +241,45 @@ void SceneDrawer::AddRenderers(engine::World& world, DrawList& out) {
       out.lines.push_back(std::move(rb));
     }
   });
+}
+
+void SceneDrawer::AddStaticMeshes(engine::World& world, DrawList& out) {
+  for (auto& [key, e] : statics_) e.seen = false;
+  ForEachActive(world, [&](engine::GameObject& g) {
+    for (engine::StaticMesh* s : g.GetComponents<engine::StaticMesh>()) {
+      if (!s->enabled || !s->mesh || s->mesh->indices.empty()) continue;
+      StaticEntry& e = statics_[s];
+      if (!e.ref || e.uploaded != s->mesh.get()) {  // new, reused address, or a new mesh
+        renderer_.Release(e.id);
+        e = StaticEntry{engine::Ref<engine::StaticMesh>(s)};
+        const engine::assets::MeshArrays& a = *s->mesh;
+        MeshData m;
+        const size_t n = a.VertexCount();
+        m.positions.resize(n);
+        m.normals.resize(n);
+        m.colors.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+          m.positions[i] = {a.positions[i * 3], a.positions[i * 3 + 1], a.positions[i * 3 + 2]};
+          m.normals[i] = {a.normals[i * 3], a.normals[i * 3 + 1], a.normals[i * 3 + 2]};
+          m.colors[i] = {a.colors[i * 4], a.colors[i * 4 + 1], a.colors[i * 4 + 2], a.colors[i * 4 + 3]};
+        }
+        m.indices = a.indices;
+        e.id = renderer_.Upload(m);
+        e.uploaded = s->mesh.get();
+      }
+      e.seen = true;
+      if (e.id) out.meshes.push_back({e.id, g.transform().localToWorldMatrix(), s->color, s->glow ? 1.0f : 0.0f});
+    }
+  });
+  // Meshes whose component went away (or is hidden) leave the GPU.
+  for (auto it = statics_.begin(); it != statics_.end();) {
+    if (!it->second.ref || !it->second.seen) {
+      renderer_.Release(it->second.id);
+      it = statics_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SceneDrawer::AddTrails(engine::World& world, DrawList& out) {

@@ -23,6 +23,7 @@ class Camera;
 class Terrain;
 class ParticleSystem;
 class TrailRenderer;
+class StaticMesh;
 }  // namespace engine
 
 namespace engine::window {
@@ -66,6 +67,14 @@ class SceneDrawer {
     ParticleEmitterSim sim;
     bool seen = false;
   };
+  // A static mesh on the GPU, uploaded once per mesh it holds.
+  struct StaticEntry {
+    engine::Ref<engine::StaticMesh> ref;
+    const void* uploaded = nullptr;  // the mesh data the id was made from
+    MeshId id = 0;
+    bool seen = false;
+  };
+  void AddStaticMeshes(engine::World& world, DrawList& out);
   struct TrailEntry {
     engine::Ref<engine::TrailRenderer> ref;
     long long lastFrame = -2;
@@ -75,6 +84,7 @@ class SceneDrawer {
   std::unordered_map<const void*, TerrainEntry> terrains_;
   std::unordered_map<const void*, ParticleEntry> particles_;
   std::unordered_map<const void*, TrailEntry> trails_;
+  std::unordered_map<const void*, StaticEntry> statics_;
   std::unordered_set<std::string> unknownMeshes_;  // reported once each, on stderr
   uint32_t nextSeed_ = 1;
   Vector3 cameraPos_{};

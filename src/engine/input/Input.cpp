@@ -29,10 +29,13 @@ void InputState::setAcceleration(Vector3 g) {
                         std::clamp(g.z, -kMaxTiltG, kMaxTiltG)};
   if (clamped != g && log_) log_->write("INPUT: tilt beyond 16 g is clamped to 16 g");
   acceleration_ = clamped;
+  if (observer_) observer_->fed({InputFeed::Kind::Tilt, 0, false, {}, clamped, {}});
 }
 
 void InputState::click(Vector2 pos) {
-  if (admit(pos)) pendingClicks_.push_back(pos);
+  if (!admit(pos)) return;
+  pendingClicks_.push_back(pos);
+  tell(InputFeed::Kind::Click, 0, pos);
 }
 
 void InputState::setMousePosition(Vector2 p) {
@@ -43,28 +46,46 @@ void InputState::fingerDown(int id, Vector2 pos) {
   if (!admit(pos)) return;
   events_.push_back({Event::Down, id, pos});
   lastDevice_ = InputDevice::Touch;
+  tell(InputFeed::Kind::Down, id, pos);
 }
 void InputState::fingerMove(int id, Vector2 pos) {
-  if (admit(pos)) events_.push_back({Event::Move, id, pos});
+  if (!admit(pos)) return;
+  events_.push_back({Event::Move, id, pos});
+  tell(InputFeed::Kind::Move, id, pos);
 }
-void InputState::fingerUp(int id) { events_.push_back({Event::Up, id, {}}); }
-void InputState::fingerCancel(int id) { events_.push_back({Event::Cancel, id, {}}); }
+void InputState::fingerUp(int id) {
+  events_.push_back({Event::Up, id, {}});
+  tell(InputFeed::Kind::Up, id);
+}
+void InputState::fingerCancel(int id) {
+  events_.push_back({Event::Cancel, id, {}});
+  tell(InputFeed::Kind::Cancel, id);
+}
 void InputState::tap(Vector2 pos, int id) {
   if (!admit(pos)) return;
-  fingerDown(id, pos);
+  events_.push_back({Event::Down, id, pos});
   deferredUps_.push_back(id);
   pendingClicks_.push_back(pos);
+  tell(InputFeed::Kind::Tap, id, pos);
 }
 void InputState::keyDown(std::string key) {
+  tellName(InputFeed::Kind::KeyDown, key);
   pendingDown_.insert(std::move(key));
   lastDevice_ = InputDevice::Keys;
 }
-void InputState::keyUp(std::string key) { pendingUp_.insert(std::move(key)); }
+void InputState::keyUp(std::string key) {
+  tellName(InputFeed::Kind::KeyUp, key);
+  pendingUp_.insert(std::move(key));
+}
 void InputState::keyPress(std::string key) {
+  tellName(InputFeed::Kind::KeyPress, key);
   pendingPress_.insert(std::move(key));
   lastDevice_ = InputDevice::Keys;
 }
-void InputState::buttonReleased(std::string name) { pendingButtons_.insert(std::move(name)); }
+void InputState::buttonReleased(std::string name) {
+  tellName(InputFeed::Kind::Button, name);
+  pendingButtons_.insert(std::move(name));
+}
 
 int InputState::takeFingerId() {
   int id = 0;

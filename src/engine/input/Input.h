@@ -31,6 +31,24 @@ enum class InputDevice { Touch, Keys, Pad };
 
 class Log;
 
+/// One input as it was fed to the input state (after clamping), for observers such as a run's
+/// recording. Taps are one feed, not a down and an up.
+struct InputFeed {
+  enum class Kind { Down, Move, Up, Cancel, Tap, Click, Tilt, KeyDown, KeyUp, KeyPress, Button };
+  Kind kind = Kind::Down;
+  int id = 0;                 ///< Down, Move, Up, Cancel, Tap
+  bool deviceFinger = false;  ///< the id came from takeFingerId (a real device or the mapper)
+  Vector2 pos;                ///< Down, Move, Tap, Click
+  Vector3 tilt;               ///< Tilt, in g
+  std::string_view name;      ///< keys and buttons
+};
+
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void fed(const InputFeed& e) = 0;
+};
+
 // Limits at the engine's edge: a sensor or script reading outside them is broken, and one such
 // number (3.4e38 g) turns a flight into NaN for the rest of the run.
 inline constexpr float kMaxTiltG = 16.0f;           ///< per axis; phone accelerometers read up to ±16 g
@@ -40,6 +58,8 @@ class InputState {
  public:
   /// Where refused or clamped readings are reported (one line each).
   void setLog(Log* log) { log_ = log; }
+  /// Told of every input fed from now on (nullptr: none); it must outlive its registration.
+  void setObserver(InputObserver* o) { observer_ = o; }
 
   // --- Feeding (window or script), applied at the next input step. Positions and tilt that are
   // not finite are ignored; finite ones are clamped to the limits above. ---
@@ -141,10 +161,17 @@ class InputState {
   static inline const std::vector<Touch> none_{};
   static inline const std::vector<Vector2> noClicks_{};
   Log* log_ = nullptr;
+  InputObserver* observer_ = nullptr;
   std::unique_ptr<InputMapper> mapper_;
   std::set<int> deviceIds_;
   /// False for a position that is not finite; clamps a finite one in place.
   bool admit(Vector2& pos);
+  void tell(InputFeed::Kind kind, int id, Vector2 pos = {}) {
+    if (observer_) observer_->fed({kind, id, deviceIds_.count(id) > 0, pos, {}, {}});
+  }
+  void tellName(InputFeed::Kind kind, std::string_view name) {
+    if (observer_) observer_->fed({kind, 0, false, {}, {}, name});
+  }
 };
 
 /// Static access for behaviours (the touch-controls package and the engine's input).

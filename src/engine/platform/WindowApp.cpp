@@ -82,6 +82,7 @@ struct WindowHost::Parts {
     engine::Camera* cam = scene->Build(world, vm.drawableW, vm.drawableH, list);
     if (cam) {
       renderer->Render(list, vm.drawableW, vm.drawableH);
+      drawCalls.push_back(renderer->Stats().drawCalls);
       listenerPos = list.camera.position;
       const Matrix4x4& v = list.camera.view;
       listenerRight = {v.at(0, 0), v.at(0, 1), v.at(0, 2)};
@@ -127,6 +128,7 @@ struct WindowHost::Parts {
 
   ViewMetrics vm;
   FrameTimeStats frameMs;
+  std::vector<int> drawCalls;  ///< per rendered frame
   double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
   Vector3 listenerPos{}, listenerRight{1, 0, 0};
   Clock::time_point runStart, last, frameStart;
@@ -199,7 +201,7 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
 
   p.input.emplace();
   p.input->Open();
-  if (!cfg.deterministic) p.input->Begin(world.input());
+  if (!cfg.deterministic || cfg.interactive) p.input->Begin(cfg.deviceInput ? *cfg.deviceInput : world.input());
   engine::Application::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
   browser::Attach(world);
 
@@ -229,7 +231,7 @@ bool WindowHost::beginFrame(World& world, double& delta) {
     if (e.type == SDL_QUIT) quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p.vm = Metrics(*p.window, p.cfg.density);
-    p.input->Handle(e, world.input(), p.vm);
+    p.input->Handle(e, p.cfg.deviceInput ? *p.cfg.deviceInput : world.input(), p.vm);
   }
   if (quit) return false;
   p.vm = Metrics(*p.window, p.cfg.density);
@@ -241,7 +243,7 @@ bool WindowHost::beginFrame(World& world, double& delta) {
   double dt = p.cfg.deterministic ? 1.0 / 60.0 : std::clamp(real, 0.0, 0.1);
   if (p.frames == 0 && !p.cfg.deterministic) dt = 1.0 / 60.0;
   if (auto tilt = browser::MotionTilt()) p.input->SetSensorTilt(*tilt);
-  p.input->Frame(world.input(), static_cast<float>(dt), p.window->Sdl());
+  p.input->Frame(p.cfg.deviceInput ? *p.cfg.deviceInput : world.input(), static_cast<float>(dt), p.window->Sdl());
   p.renderInFrame = 0;
   delta = dt;
   return true;
@@ -302,6 +304,11 @@ WindowStats WindowHost::close() noexcept {
     stats.fps = seconds > 0 ? static_cast<double>(p.frames) / seconds : 0;
     stats.frameMsP50 = p.frameMs.Percentile(0.5);
     stats.frameMsP95 = p.frameMs.Percentile(0.95);
+    if (!p.drawCalls.empty()) {
+      auto mid = p.drawCalls.begin() + static_cast<std::ptrdiff_t>(p.drawCalls.size() / 2);
+      std::nth_element(p.drawCalls.begin(), mid, p.drawCalls.end());
+      stats.drawCallsP50 = *mid;
+    }
     if (p.frames > 0) {
       stats.simMs = p.simTotal / static_cast<double>(p.frames);
       stats.renderMs = p.renderTotal / static_cast<double>(p.frames);

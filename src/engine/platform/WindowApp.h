@@ -21,6 +21,10 @@ struct WindowConfig {
   int rasterThreads = 0;
   /// Fixed 1/60 s per frame (scripted, traced or timed runs), so the simulation matches headless.
   bool deterministic = false;
+  /// A person plays although frames are fixed (a recording): the control map starts play.
+  bool interactive = false;
+  /// Where the devices' input goes; nullptr: the world's input state.
+  InputState* deviceInput = nullptr;
   std::string screenshotFile;
   std::optional<double> screenshotAt;  ///< game time
   /// Where linked shader programs are kept between runs; empty keeps none.
@@ -32,6 +36,7 @@ struct WindowStats {
   double frameMsP50 = 0, frameMsP95 = 0;
   double simMs = 0, renderMs = 0, guiMs = 0;  ///< mean per frame
   double firstFrameMs = 0;  ///< from the process's start to the first frame on screen
+  double drawCallsP50 = 0;  ///< the renderer's draw calls in a frame, median over the run
   bool screenshotSaved = false;
 };
 

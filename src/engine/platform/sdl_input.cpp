@@ -192,6 +192,14 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputState& in, const ViewMetr
       Lift(*mouse_, in, vm, true);
       mouse_.reset();
       break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel is a key pressed for one frame a notch ("WheelUp", "WheelDown"), so scripts
+      // and recordings carry it like any key.
+      const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (y > 0) in.keyPress("WheelUp");
+      if (y < 0) in.keyPress("WheelDown");
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;

@@ -4,7 +4,8 @@
 //   finger 0. A press released near where it came down is also a click, which GUI and UI buttons
 //   hit-test. Positions are drawable pixels with the origin at the bottom-left.
 // - Keys are held under their usual names ("LeftArrow", "Space", "A", "Alpha1", "F1", …); Escape
-//   and the device's back key both arrive as "Escape".
+//   and the device's back key both arrive as "Escape". A notch of the mouse wheel is the key
+//   "WheelUp" or "WheelDown" pressed for one frame.
 // - Tilt: the device's accelerometer where SDL has one (or a reading handed in, such as a
 //   browser's motion events), in g in the screen's frame.
 // - Keys, a game controller's buttons and axes reach the input state's mapper, which the game

@@ -5,6 +5,7 @@
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
+#include "engine/visual/StaticMesh.h"
 #include "engine/visual/TrailRenderer.h"
 
 namespace engine {
@@ -67,12 +68,20 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
   f.Field("shape", &ParticleSystem::shape);
 }
 
+// The mesh itself is made by code (combining, terrain conversion); data sets only how it looks.
+void StaticMesh::Reflect(Fields<StaticMesh>& f) {
+  f.Field("enabled", &StaticMesh::enabled);
+  f.Field("color", &StaticMesh::color);
+  f.Field("glow", &StaticMesh::glow);
+}
+
 CORVANE_COMPONENT(Camera)
 CORVANE_COMPONENT(Light)
 CORVANE_COMPONENT(MeshRenderer)
 CORVANE_COMPONENT(LineRenderer)
 CORVANE_COMPONENT(TrailRenderer)
 CORVANE_COMPONENT(ParticleSystem)
+CORVANE_COMPONENT(StaticMesh)
 
 /// The engine is a static library: the World constructor calls this so the linker keeps this file,
 /// and with it the registrations above.
