@@ -17,7 +17,8 @@ corvane_layer(ai layer_flight)
 corvane_layer(hud layer_flight)
 corvane_layer(game layer_ai layer_hud)
 corvane_layer(ads layer_game)
-corvane_layer(harness layer_ads)
+corvane_layer(extras layer_ads)
+corvane_layer(harness layer_extras)
 """
 
 # A tree that keeps every rule: each folder includes the one below it, ai and hud side by side,
