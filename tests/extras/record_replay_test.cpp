@@ -62,7 +62,7 @@ TEST(InputRecorder, DevicesTapsTiltAndKeysReplayFrameByFrame) {
   engine::InputState& live = world.input();
   std::vector<std::string> seen;
   {
-    engine::InputRecorder rec(file.string(), {"sandbox", 3, 1280, 720, ""});
+    engine::InputRecorder rec(file.string(), {"sandbox", 3, 1280, 720, std::nullopt, ""});
     live.setObserver(&rec);
     double now = 0;
     auto frame = [&](auto feed) {
