@@ -73,6 +73,16 @@ TEST(RetainedCanvas, KeepsItsProportionsAndGoesWhereItsAnchorSays) {
   EXPECT_TRUE(near(b.screenRect(s), {1680 * k + 139 * 1.625f, 20 * k, 200 * k, 130 * k}));
   b.anchor = {0, 0};
   EXPECT_TRUE(near(b.screenRect(s), {1680 * k, 20 * k, 200 * k, 130 * k}));
+  // Anchored apart, the far edges follow their own anchor: the left half of any screen, its top
+  // 100 and bottom 50 logical pixels kept clear as the steering zone does.
+  UIImage area;
+  area.rect = {0, 150, 960, 855};
+  area.anchor = {0, 0};
+  area.anchorMax = {0.5f, 1};
+  s.setDevice(2048, 1536, 2);  // logical 1280x960
+  EXPECT_TRUE(near(area.logicalRect(s), {0, 100, 640, 960 - 150}));
+  s.setDevice(2532, 1170, 3);
+  EXPECT_TRUE(near(area.logicalRect(s), {0, 100, 779, 720 - 150}));
   UIImage backdrop;
   backdrop.rect = {0, 0, 1920, 1080};
   backdrop.stretch = true;
@@ -148,6 +158,7 @@ TEST(GuiLayout, ListsZonesWidgetsThePassAndTheOverlayBackToFrontInDevicePixels) 
   EXPECT_NEAR(els[1].rect.width, 120 * k, 0.01f);
   EXPECT_TRUE(els[1].tap);
   EXPECT_EQ(els[1].fontPx, std::floor(120 * k * 0.42f));
+  EXPECT_EQ(ui::buttonFontPx(260, 260, "MUSIC"), std::floor(0.9f * 260 / (5 * 0.72f))) << "a long caption shrinks to fit";
   EXPECT_FALSE(els[2].tap) << "an image that takes taps reaches no control";
   EXPECT_EQ(els[3].rect, (Rect{20, 20, 400, 80}));
   EXPECT_EQ(els[3].fontPx, 32) << "the default 16 logical pixels";

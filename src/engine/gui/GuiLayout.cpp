@@ -36,12 +36,11 @@ const char* kindName(GuiCommand::Kind k) {
   }
 }
 
-void addWidgets(World& world, bool overlay, std::vector<Element>& out) {
+void addWidgets(World& world, bool overlay, const std::vector<UIWidget*>& targets, std::vector<Element>& out) {
   const ScreenState& s = world.screen;
   for (GameObject* g : world.objects()) {
     if (!g->activeInHierarchy() || g->destroyPending()) continue;
     if ((g->layer == GameObject::kOverlayLayer) != overlay) continue;
-    const bool reachable = !world.input().suppressed() || overlay;
     for (const auto& comp : g->components()) {
       auto* w = dynamic_cast<UIWidget*>(comp.get());
       if (!w || !w->enabled || w->destroyPending()) continue;
@@ -59,8 +58,9 @@ void addWidgets(World& world, bool overlay, std::vector<Element>& out) {
       } else if (auto* b = dynamic_cast<UIButton*>(w)) {
         e.kind = "button";
         e.text = b->text;
-        if (!b->text.empty()) e.fontPx = ui::buttonFontPx(e.rect.height);
-        e.tap = b->interactable && reachable;
+        if (!b->text.empty()) e.fontPx = ui::buttonFontPx(e.rect.height, e.rect.width, b->text);
+        // Only a button a tap at its centre reaches: not one under a modal backdrop.
+        e.tap = ui::topTargetAt(world, targets, w->logicalRect(s).center()) == b;
       } else {
         continue;
       }
@@ -93,7 +93,8 @@ std::vector<Element> layout(World& world) {
     e.tap = !world.input().suppressed();
     out.push_back(std::move(e));
   }
-  addWidgets(world, false, out);
+  const std::vector<UIWidget*> targets = ui::tapTargets(world);
+  addWidgets(world, false, targets, out);
   for (const GuiCommand& c : rec.commands()) {
     const char* kind = kindName(c.kind);
     if (!kind) continue;
@@ -106,7 +107,7 @@ std::vector<Element> layout(World& world) {
     e.tap = c.kind == GuiCommand::Kind::Button;
     out.push_back(std::move(e));
   }
-  addWidgets(world, true, out);
+  addWidgets(world, true, targets, out);
   return out;
 }
 

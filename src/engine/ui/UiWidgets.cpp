@@ -1,6 +1,7 @@
 #include "engine/ui/UiWidgets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -21,7 +22,10 @@ Rect UIWidget::logicalRect(const ScreenState& s) const {
   const float k = 1.0f / ui::kCanvasPerLogical;
   const float spareX = static_cast<float>(s.width - ScreenState::kLayoutWidth);
   const float spareY = static_cast<float>(s.height - ScreenState::kLayoutHeight);
-  return {rect.x * k + anchor.x * spareX, rect.y * k + anchor.y * spareY, rect.width * k, rect.height * k};
+  const float maxX = anchorMax.x < 0 ? anchor.x : anchorMax.x, maxY = anchorMax.y < 0 ? anchor.y : anchorMax.y;
+  const float x0 = rect.x * k + anchor.x * spareX, y0 = rect.y * k + anchor.y * spareY;
+  const float x1 = rect.xMax() * k + maxX * spareX, y1 = rect.yMax() * k + maxY * spareY;
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Rect UIWidget::screenRect(const ScreenState& s) const { return s.toDevice(logicalRect(s)); }
@@ -31,7 +35,18 @@ float canvasScale(const ScreenState& s) { return s.scale / kCanvasPerLogical; }
 float textFontPx(const UIText& t, const ScreenState& s) {
   return std::max(1.0f, std::round(static_cast<float>(t.fontSize) * canvasScale(s)));
 }
-float buttonFontPx(float h) { return std::max(8.0f, std::floor(h * 0.42f)); }
+float buttonFontPx(float h, float w, std::string_view caption) {
+  float size = std::floor(h * 0.42f);
+  // Advances of the UI font in ems: capitals and digits are wide, spaces narrow. Bytes after the
+  // first of a UTF-8 sequence add nothing.
+  float ems = 0;
+  for (unsigned char c : caption) {
+    if ((c & 0xC0) == 0x80) continue;
+    ems += c == ' ' ? 0.32f : (std::isupper(c) || std::isdigit(c)) ? 0.72f : 0.58f;
+  }
+  if (ems > 0 && size * ems > 0.9f * w) size = std::floor(0.9f * w / ems);
+  return std::max(8.0f, size);
+}
 }  // namespace ui
 
 void UISlider::setValue(float v) { value = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
@@ -74,6 +89,8 @@ std::vector<UIButton*> liveButtons(World& world) {
   return out;
 }
 
+}  // namespace
+
 /// Buttons and tap-taking images in drawing order (later ones draw on top, so they take the tap).
 std::vector<UIWidget*> tapTargets(World& world) {
   std::vector<UIWidget*> targets;
@@ -89,13 +106,11 @@ std::vector<UIWidget*> tapTargets(World& world) {
   return targets;
 }
 
-/// The widget a tap at this screen point (top-left origin) reaches, or nullptr.
 UIWidget* topTargetAt(World& world, const std::vector<UIWidget*>& targets, Vector2 topLeft) {
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     if ((*it)->logicalRect(world.screen).Contains(topLeft)) return *it;
   return nullptr;
 }
-}  // namespace
 
 void dispatchClicks(World& world) {
   const auto& clicks = world.input().overlayClicks();
@@ -163,6 +178,7 @@ void widgetFields(Fields<T>& f) {
   f.Field("rect", &UIWidget::rect);
   f.Field("color", &UIWidget::color);
   f.Field("anchor", &UIWidget::anchor);
+  f.Field("anchorMax", &UIWidget::anchorMax);
   f.Field("stretch", &UIWidget::stretch);
 }
 }  // namespace

@@ -5,11 +5,15 @@
 // at 1.5 canvas units a logical pixel, so its size in points follows the screen's physical size in
 // both directions (never stretched by one of them). On a screen of another shape the spare logical
 // pixels go where each widget's `anchor` says ([0, 0] keeps it at the top-left of the screen,
-// [1, 0] the top-right, the default [0.5, 0.5] centres it). A `stretch` widget (a backdrop, an area
-// that matches a touch zone) instead maps the canvas onto the whole device screen, axis by axis.
+// [1, 0] the top-right, the default [0.5, 0.5] centres it); with `anchorMax` its far edges follow
+// another anchor, so it stretches (an area that matches a touch zone: [0, 0] to [0.5, 1] spans the
+// left half). A `stretch` widget (a backdrop) maps the canvas onto the whole device screen, the
+// safe area's insets included.
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -33,6 +37,9 @@ class UIWidget : public Component {
   Rect rect{0, 0, 160, 30};  ///< reference canvas pixels
   Color color = Color::white();
   Vector2 anchor{0.5f, 0.5f};  ///< where the spare room of a wider or taller screen goes
+  /// The far edges' anchor where it differs from `anchor` (a negative part: the same): the widget
+  /// then stretches along that axis, each edge keeping its distance from its own anchor.
+  Vector2 anchorMax{-1, -1};
   bool stretch = false;        ///< maps the canvas onto the whole device screen instead
   bool isEnabledFlag() const override { return enabled; }
   void setEnabled(bool e) { enabled = e; }
@@ -98,8 +105,13 @@ inline constexpr float kCanvasPerLogical = 1.5f;
 float canvasScale(const ScreenState& screen);
 /// A text's font size in device pixels.
 float textFontPx(const UIText& t, const ScreenState& screen);
-/// The caption size of a button of this height (device pixels), as the window draws it.
-float buttonFontPx(float heightDevicePx);
+/// The caption size of a button (device pixels), as the window draws it: 0.42 of its height, made
+/// smaller where the caption would not fit 90% of its width (a width from typical glyph advances).
+float buttonFontPx(float heightPx, float widthPx, std::string_view caption);
+/// Buttons and tap-taking images that can take a tap now, in drawing order (the last on top).
+std::vector<UIWidget*> tapTargets(World& world);
+/// The widget of `targets` a tap at this logical point (top-left origin) reaches, or nullptr.
+UIWidget* topTargetAt(World& world, const std::vector<UIWidget*>& targets, Vector2 topLeft);
 /// Sends this frame's taps to the topmost interactable button under each (input step).
 void dispatchClicks(World& world);
 /// Clicks the first active, interactable button whose object has this name (tests, tools).

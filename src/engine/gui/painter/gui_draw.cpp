@@ -204,7 +204,7 @@ void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
         dl_->AddRect(a, b, IM_COL32(0, 0, 0, 90), round, 0, std::max(1.0f, 2.0f * k));
         float lum = 0.3f * fill.r + 0.55f * fill.g + 0.15f * fill.b;
         engine::Color ink = lum > 0.55f ? engine::Color{0.1f, 0.1f, 0.12f, 1} : engine::Color::white();
-        Text(r, btn->text, engine::ui::buttonFontPx(r.height), engine::TextAnchor::MiddleCenter, ink, false);
+        Text(r, btn->text, engine::ui::buttonFontPx(r.height, r.width, btn->text), engine::TextAnchor::MiddleCenter, ink, false);
       }
       Finish(first, nullptr);
     }
