@@ -161,7 +161,7 @@ TEST(GuiLayout, ListsZonesWidgetsThePassAndTheOverlayBackToFrontInDevicePixels) 
   EXPECT_EQ(ui::buttonFontPx(260, 260, "MUSIC"), std::floor(0.9f * 260 / (5 * 0.72f))) << "a long caption shrinks to fit";
   EXPECT_FALSE(els[2].tap) << "an image that takes taps reaches no control";
   EXPECT_EQ(els[3].rect, (Rect{20, 20, 400, 80}));
-  EXPECT_EQ(els[3].fontPx, 32) << "the default 16 logical pixels";
+  EXPECT_EQ(els[3].fontPx, 40) << "the default 20 logical pixels";
   EXPECT_FALSE(els[3].tap);
   // The turned button's bounding box: it stands below its pivot, 20x100 logical.
   EXPECT_NEAR(els[4].rect.x, 180, 0.01f);

@@ -8,6 +8,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/UiWidgets.h"
 #include "flight/FlightSystem.h"
+#include "flight/PlayerController.h"
 #include "game/BoundaryWarning.h"
 #include "game/GameScenes.h"
 #include "hud/KillPopup.h"
@@ -82,7 +83,7 @@ TEST(FightHudLevel, FireCaptionFollowsTheWeaponAndTheStripShowsItsSetting) {
   GameController& gc = s.playing();
   const std::string caption = "/Canvas/Controls/ShootButton" + std::to_string(gc.Weaponselected) + "/Weapons";
   EXPECT_EQ(text(s, caption), "CANNON");
-  ASSERT_TRUE(s.press("Change Weapons"));
+  ASSERT_TRUE(s.press("SwitchWeapon"));  // the level's WEAPON button
   s.frames(1);
   EXPECT_EQ(text(s, caption), "MISSILE RACK");
   EXPECT_TRUE(labelShows(s, "MISSILE RACK  " + std::to_string(jet(s, gc).GetComponent<CorvaneKit::FlightSystem>()
@@ -101,7 +102,11 @@ TEST(FightHudLevel, FireCaptionFollowsTheWeaponAndTheStripShowsItsSetting) {
 
 TEST(FightHudLevel, HintsNameTheInputsOfTheDeviceInUse) {
   GameScenes s;
-  s.playing();
+  GameController& gc = s.playing();
+  // The level shows its own thumb-sized controls instead of the help block; the block's hint line
+  // is the one the demo scenes show.
+  jet(s, gc).GetComponent<CorvaneKit::PlayerController>()->ShowHowto = true;
+  s.frames(1);
   const std::string touch = "Steer: drag on the left. Throttle: the bottom strip. Fire: hold the right side.";
   EXPECT_TRUE(labelShows(s, touch));
   EXPECT_EQ(text(s, "/Canvas/Controls/SteerHint"), "DRAG TO STEER");

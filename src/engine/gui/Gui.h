@@ -30,7 +30,7 @@ struct GUIStyle {
 
 struct GUISkin {
   GUIStyle label;
-  GUIStyle button = centred(14, TextAnchor::MiddleCenter);
+  GUIStyle button = centred(20, TextAnchor::MiddleCenter);  // logical pixels: 10.8 points on the smallest phone
   GUIStyle box = centred(0, TextAnchor::UpperCenter);
   static GUIStyle centred(int size, TextAnchor a) {
     GUIStyle s;

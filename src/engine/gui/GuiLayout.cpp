@@ -11,7 +11,7 @@
 namespace engine::gui {
 
 namespace {
-constexpr float kDefaultFontSize = 16;  // a style's size 0, in logical pixels
+constexpr float kDefaultFontSize = 20;  // a style's size 0, in logical pixels: 10.8 points on the smallest phone
 
 Rect boundsUnder(const Matrix4x4& m, Rect r) {
   const Vector2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}};
