@@ -375,8 +375,9 @@ void HouseAdNetwork::tick(World& world) {
 
 void HouseAdNetwork::openPending(World& world) {
   if (page_.kind != PageKind::None) return;
-  if (pendingPage_ && pendingPage_->kind == PageKind::Interstitial && interstitialHeld(world, now_)) return;
-  if (pendingPage_) {
+  // An interstitial waits while a moment it must not cover lasts; the consent dialog does not.
+  const bool held = pendingPage_ && pendingPage_->kind == PageKind::Interstitial && interstitialHeld(world, now_);
+  if (pendingPage_ && !held) {
     page_ = *pendingPage_;
     pendingPage_.reset();
     Format f = page_.kind == PageKind::Interstitial ? Format::Interstitial : Format::RewardedVideo;
