@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UiWidgets.h"
 
 namespace engine::gui {
@@ -38,7 +39,7 @@ const char* kindName(GuiCommand::Kind k) {
 
 void addWidgets(World& world, bool overlay, const std::vector<UIWidget*>& targets, std::vector<Element>& out) {
   const ScreenState& s = world.screen;
-  for (GameObject* g : world.objects()) {
+  for (GameObject* g : ui::drawOrder(world)) {  // prompts and notices in front, as they are drawn
     if (!g->activeInHierarchy() || g->destroyPending()) continue;
     if ((g->layer == GameObject::kOverlayLayer) != overlay) continue;
     for (const auto& comp : g->components()) {
