@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,32 @@ TEST_F(RenderSmoke, CubeInFrontOfTheSkyAndCulling) {
   EXPECT_EQ(renderer_.Stats().meshesCulled, 1);
   EXPECT_EQ(renderer_.LibraryMesh("cube"), d.meshes[0].mesh) << "uploaded once";
   EXPECT_EQ(renderer_.LibraryMesh("no_such_mesh"), 0u);
+}
+
+// A half-transparent mesh lets half of what is behind it through, fogged or not (opaque meshes
+// carry their fog where blended ones keep their alpha).
+TEST_F(RenderSmoke, BlendedMeshShowsHalfOfWhatIsBehindIt) {
+  for (const bool fog : {false, true}) {
+    DrawList d = CubeScene();
+    if (fog) {
+      d.fog.mode = Fog::Mode::Linear;
+      d.fog.start = 0;
+      d.fog.end = 10;
+      d.fog.color = {0.2f, 0.9f, 0.2f, 1};
+    }
+    auto centre = [&](float alpha, bool cube) {
+      DrawList l = d;
+      if (!cube) l.meshes.clear();
+      if (cube) l.meshes[0].tint.a = alpha;
+      renderer_.Render(l, kW, kH);
+      const std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+      const uint8_t* c = PixelAt(px, kW / 2, kH / 2);
+      return std::array<int, 3>{c[0], c[1], c[2]};
+    };
+    const auto opaque = centre(1, true), sky = centre(1, false), half = centre(0.5f, true);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(half[i], (opaque[i] + sky[i]) / 2, 3) << "channel " << i << ", fog " << fog;
+    EXPECT_GT(std::abs(opaque[0] - sky[0]) + std::abs(opaque[2] - sky[2]), 60) << "the cube stands out";
+  }
 }
 
 TEST_F(RenderSmoke, SunDiscShowsInTheSkyOnlyWhereNothingCoversIt) {

@@ -92,10 +92,12 @@ void SetDepthRange(float nearEnd, float farEnd) {
 #endif
 }
 
-// The sunlit mesh program's sources: lit a face at a time or smoothly, with or without point lights.
-std::pair<std::string, std::string> SunlitSources(bool facets, bool pointLights) {
+// The sunlit mesh program's sources: lit a face at a time or smoothly, with or without point lights,
+// for opaque meshes or for blended ones (which keep their alpha).
+std::pair<std::string, std::string> SunlitSources(bool facets, bool pointLights, bool translucent = false) {
   std::string define = std::string("#define LIGHT_INTERPOLATION ") + (facets ? "flat" : "smooth") + "\n";
   if (pointLights) define += "#define POINT_LIGHTS\n";
+  if (translucent) define += "#define TRANSLUCENT\n";
   return {define + shaders::kSunlitVertex, define + shaders::kSunlitFragment};
 }
 
@@ -188,6 +190,8 @@ void Renderer::Shutdown() {
   glDeleteBuffers(1, &fxIbo_);
   meshProgram_.Destroy();
   for (GlProgram& p : lightsPrograms_) p.Destroy();
+  for (auto& pair : translucentPrograms_)
+    for (GlProgram& p : pair) p.Destroy();
   facetProgram_.Destroy();
   skyProgram_.Destroy();
   skyStarsProgram_.Destroy();
@@ -413,9 +417,24 @@ void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
     }
     return &*u;
   };
+  // The blended meshes' programs, [point lights][facets], set up when the first such mesh draws.
+  std::optional<MeshUniforms> translucent[2][2];
+  auto translucentProgram = [&](bool lights, bool faceted) -> const MeshUniforms* {
+    std::optional<MeshUniforms>& u = translucent[lights][faceted];
+    if (!u) {
+      GlProgram& p = translucentPrograms_[lights][faceted];
+      const auto [vertex, fragment] = SunlitSources(faceted, lights, true);
+      const auto which = static_cast<LazyProgram>(kTranslucentPrograms + (lights ? 2 : 0) + (faceted ? 1 : 0));
+      if (!BuiltOnFirstUse(p, which, vertex.c_str(), fragment.c_str())) return nullptr;
+      SetMeshFrameUniforms(p, list, viewProj);
+      current = p.Id();
+      u = MeshUniformsOf(p);
+    }
+    return &*u;
+  };
 
   const Frustum frustum(viewProj);
-  auto draw = [&](const MeshInstance& inst, const GpuMesh& g) {
+  auto draw = [&](const MeshInstance& inst, const GpuMesh& g, bool blended) {
     // Only the lights whose range reaches the mesh's bounding sphere: most meshes take the
     // cheaper sun-only shader.
     const Vector3 center = inst.model.MultiplyPoint3x4(g.center);
@@ -440,9 +459,11 @@ void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
       }
     // Point lights are added per pixel, by the program of the mesh's kind (faceted or smooth).
     const MeshUniforms* lit = n > 0 ? lightsProgram(g.shaderFacets) : nullptr;
-    const MeshUniforms& u = lit ? *lit : g.shaderFacets ? facets : sunOnly;
+    // A blended mesh without its own program (it did not build) is drawn as an opaque one would be.
+    const MeshUniforms* see = blended ? translucentProgram(lit != nullptr, g.shaderFacets) : nullptr;
+    const MeshUniforms& u = see ? *see : lit ? *lit : g.shaderFacets ? facets : sunOnly;
     if (current != u.program) glUseProgram(current = u.program);
-    if (lit) {
+    if (lit && (!blended || see)) {
       glUniform1i(u.lightCount, n);
       glUniform4fv(u.lightPosRange, n, posRange);
       glUniform3fv(u.lightColor, n, colors);
@@ -488,7 +509,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
     return std::pair{g.radius > 1000, Vector3::Dot(d, d)};
   };
   std::sort(opaque_.begin(), opaque_.end(), [&](const MeshInstance* a, const MeshInstance* b) { return order(a) < order(b); });
-  for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh));
+  for (const MeshInstance* inst : opaque_) draw(*inst, meshes_.at(inst->mesh), false);
   if (list.camera.clearWithSky) {
     DrawSky(list, viewProj);
     glUseProgram(current);
@@ -503,7 +524,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const MeshInstance* inst : blended_) draw(*inst, meshes_.at(inst->mesh));
+  for (const MeshInstance* inst : blended_) draw(*inst, meshes_.at(inst->mesh), true);
   glDepthMask(GL_TRUE);
 }
 

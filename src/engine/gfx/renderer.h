@@ -74,12 +74,19 @@ class Renderer {
   void SetFogUniforms(const GlProgram& p, const Fog& fog);
   // Programs many scenes never draw (point lights, stars) are linked the first time they are
   // needed: each costs the driver about a megabyte from then on.
-  enum LazyProgram { kSmoothLightsProgram, kFacetLightsProgram, kStarsProgram, kLazyPrograms };
+  enum LazyProgram {
+    kSmoothLightsProgram,
+    kFacetLightsProgram,
+    kStarsProgram,
+    kTranslucentPrograms,  // four of them: [point lights][facets]
+    kLazyPrograms = kTranslucentPrograms + 4
+  };
   bool BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char* vertex, const char* fragment);
 
   bool ready_ = false;
   GlProgram meshProgram_, facetProgram_, skyProgram_, skyStarsProgram_, sunProgram_, fxProgram_;
   GlProgram lightsPrograms_[2];  // smooth, faceted
+  GlProgram translucentPrograms_[2][2];  // for blended meshes: [point lights][facets]
   std::array<bool, kLazyPrograms> lazyFailed_{};  // a lazy build failed: not tried again
   std::string programCacheDir_;
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome

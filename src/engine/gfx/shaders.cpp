@@ -42,7 +42,9 @@ uniform vec4 u_tint;
 uniform float u_emissive;
 )" CORVANE_FOG_GLSL R"(
 out vec4 v_color;
+#ifdef TRANSLUCENT
 out float v_fog;
+#endif
 LIGHT_INTERPOLATION out vec3 v_light;
 LIGHT_INTERPOLATION out vec3 v_specular;
 #ifdef POINT_LIGHTS
@@ -63,7 +65,14 @@ void main() {
   v_light = mix(light, vec3(1.0), u_emissive);
   v_specular = ndl > 0.0 ? u_sunColor * (h32 * h8 * 0.25 * (1.0 - u_emissive)) : vec3(0.0);
   v_color = a_color * u_tint;
-  v_fog = fogAmount(dist) * (1.0 - 0.7 * u_emissive);
+  float fog = fogAmount(dist) * (1.0 - 0.7 * u_emissive);
+#ifdef TRANSLUCENT
+  v_fog = fog;
+#else
+  // An opaque mesh blends with nothing and its alpha is never seen: the fog takes its place, one
+  // value less to interpolate at every pixel.
+  v_color.a = fog;
+#endif
 #ifdef POINT_LIGHTS
   v_world = world.xyz;
   v_normal = n;
@@ -74,7 +83,9 @@ void main() {
 
 const char* const kSunlitFragment = R"(
 in vec4 v_color;
+#ifdef TRANSLUCENT
 in float v_fog;
+#endif
 LIGHT_INTERPOLATION in vec3 v_light;
 LIGHT_INTERPOLATION in vec3 v_specular;
 uniform vec3 u_fogColor;
@@ -101,7 +112,11 @@ void main() {
   }
   light += points * (1.0 - u_emissive);
 #endif
+#ifdef TRANSLUCENT
   fragColor = vec4(mix(v_color.rgb * light + v_specular, u_fogColor, v_fog), v_color.a);
+#else
+  fragColor = vec4(mix(v_color.rgb * light + v_specular, u_fogColor, v_color.a), 1.0);
+#endif
 }
 )";
 
