@@ -1,0 +1,69 @@
+// The browser build's frame rate in the level in play, on a phone-sized page (844x390) at 1x and at
+// 3x pixel density, in headless Chromium (software GL). The chase bot flies; a script presses the
+// level's START as a player would. fps = frames / wall time between game time 30 s and 45 s, read
+// from the page's own report. Writes {"fps1x": N, "fps3x": N} to the file named on the command line.
+// Environment: CORVANE_WEB_BUILD (build-web), CHROMIUM (/usr/bin/chromium).
+import { chromium } from "playwright-core";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../..");
+const buildDir = path.resolve(process.env.CORVANE_WEB_BUILD || path.join(repo, "build-web"));
+const scripts = path.join(repo, "tools/bench");
+const out = process.argv[2] || "web-level.json";
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".jsonl": "text/plain" };
+function serveFile(res, base, rel) {
+  const file = path.resolve(base, "." + path.posix.normalize("/" + rel));
+  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end("not found");
+    return;
+  }
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+  fs.createReadStream(file).pipe(res);
+}
+const server = http.createServer((req, res) => {
+  const p = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+  if (p.startsWith("/bench/")) serveFile(res, scripts, p.slice("/bench".length));
+  else serveFile(res, buildDir, p);
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  chromiumSandbox: !asRoot,
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader"],
+});
+
+async function levelFps(scale) {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: scale,
+    hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(`${origin}/corvane.html?scene=level&seed=1&bot=chase&seconds=100000&input=/bench/start-level.jsonl`);
+  const at = async (gameTime) => {
+    await page.waitForFunction((t) => window.corvane && window.corvane.report().game_time >= t, gameTime,
+      { timeout: 300000, polling: 50 });
+    return page.evaluate(() => ({ frames: window.corvane.report().frames, now: performance.now() }));
+  };
+  const a = await at(30);
+  const b = await at(45);
+  await context.close();
+  return ((b.frames - a.frames) * 1000) / (b.now - a.now);
+}
+
+try {
+  const result = { fps1x: await levelFps(1), fps3x: await levelFps(3) };
+  fs.writeFileSync(out, JSON.stringify(result));
+  console.log(JSON.stringify(result));
+} finally {
+  await browser.close();
+  server.close();
+}
