@@ -419,6 +419,7 @@ TEST_F(RenderSmoke, GuiBatchesDrawWhatTheListsOrderDraws) {
 TEST(GuiBatchPlan, OverlappingPiecesKeepTheirOrderAndApartOnesMerge) {
   ImGuiContext* ctx = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no settings file left in the working folder
   io.DisplaySize = {400, 300};
   unsigned char* px = nullptr;
   int w = 0, h = 0;
