@@ -66,6 +66,9 @@ class TornProgress : public ::testing::Test {
   fs::path dir;
 };
 
+// The leak checker of a sanitised build refuses to run under a tracer: off for the traced runs.
+const std::string kTraced = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq ";
+
 TEST_F(TornProgress, KillAtEveryDiskSyncOfACompletionLeavesNoTornStore) {
   ASSERT_EQ(shell("strace -o /dev/null true"), 0) << "strace is needed (tools/install-deps.sh installs it)";
   const Progress before{0, 100, 10};
@@ -86,7 +89,7 @@ TEST_F(TornProgress, KillAtEveryDiskSyncOfACompletionLeavesNoTornStore) {
   EXPECT_EQ(after.coins, 100 + 50 * (after.kills - 10));
 
   const fs::path counted = dir / "syncs.txt";
-  ASSERT_EQ(shell("strace -f -qq -e trace=fdatasync -o " + counted.string() + " " + game(freshStore("count"), seed)), 0);
+  ASSERT_EQ(shell(kTraced + "-e trace=fdatasync -o " + counted.string() + " " + game(freshStore("count"), seed)), 0);
   int syncs = 0;
   {
     std::ifstream in(counted);
@@ -97,7 +100,7 @@ TEST_F(TornProgress, KillAtEveryDiskSyncOfACompletionLeavesNoTornStore) {
   int torn = 0, asBefore = 0, asAfter = 0;
   for (int n = 1; n <= syncs; ++n) {
     const fs::path data = freshStore("kill" + std::to_string(n));
-    shell("strace -f -qq -o /dev/null -e trace=fdatasync -e inject=fdatasync:signal=KILL:when=" + std::to_string(n) +
+    shell(kTraced + "-o /dev/null -e trace=fdatasync -e inject=fdatasync:signal=KILL:when=" + std::to_string(n) +
           " " + game(data, seed));
     const Progress p = read(data);
     if (p == before) ++asBefore;

@@ -14,8 +14,10 @@ namespace fs = std::filesystem;
 TEST(SilentAudio, NoDriverChatterOnStderrAndOneLogLine) {
   const fs::path dir = fs::temp_directory_path() / ("corvane-silent-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  // ALSA is the driver that prints when it finds no card; the 2>&1 order keeps only stderr.
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " + std::string(CORVANE_BINARY) +
+  // ALSA is the driver that prints when it finds no card; the 2>&1 order keeps only stderr. In a
+  // sanitised build the leak checker would report the drivers' own unfreed blocks there: off.
+  const std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+                          "SDL_AUDIODRIVER=alsa " + std::string(CORVANE_BINARY) +
                           " --scene menu --seconds 0.5 --data-dir " + (dir / "data").string() + " --report " +
                           (dir / "r.json").string() + " 2>&1 >/dev/null";
   std::string err;
