@@ -17,8 +17,8 @@ class StderrCapture {
   std::string finish();
 
  private:
-  int saved_ = -1;
-  int read_ = -1;
+  [[maybe_unused]] int saved_ = -1;  // unused where the stream cannot be redirected (the browser)
+  [[maybe_unused]] int read_ = -1;
 };
 
 }  // namespace engine::window
