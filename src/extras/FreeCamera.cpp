@@ -11,6 +11,10 @@
 
 namespace extras {
 
+namespace {
+constexpr float kBehindPlayer = 40, kAbovePlayer = 12;  // metres: the jet and what it flies at show
+}
+
 engine::GameObject* AttachFreeCamera(engine::World& world) {
   if (auto* rig = world.FindObjectOfType<CameraRigSmoother>()) return &rig->gameObject();
   engine::GameObject* tpl = nullptr;
@@ -20,15 +24,21 @@ engine::GameObject* AttachFreeCamera(engine::World& world) {
     world.log.write(std::string("FREECAMERA: ") + e.what());
     return nullptr;
   }
-  // Start from what the scene shows: its topmost camera's pose.
+  // Start just behind the player's jet, looking at it; without one, from the topmost camera.
   engine::Vector3 at{0, 50, -100};
   engine::Quaternion rotation = engine::Quaternion::identity();
-  engine::Camera* shown = nullptr;
-  for (engine::Camera* c : engine::Camera::allCameras())
-    if (!shown || c->depth >= shown->depth) shown = c;
-  if (shown) {
-    at = shown->transform().position();
-    rotation = shown->transform().rotation();
+  if (engine::GameObject* player = world.FindWithTag("Player")) {
+    const engine::Transform& p = player->transform();
+    at = p.position() - p.forward() * kBehindPlayer + engine::Vector3::up() * kAbovePlayer;
+    rotation = engine::Quaternion::LookRotation(p.position() - at, engine::Vector3::up());
+  } else {
+    engine::Camera* shown = nullptr;
+    for (engine::Camera* c : engine::Camera::allCameras())
+      if (!shown || c->depth >= shown->depth) shown = c;
+    if (shown) {
+      at = shown->transform().position();
+      rotation = shown->transform().rotation();
+    }
   }
   engine::GameObject* cam = world.Instantiate(*tpl, at, rotation);
   cam->name = "FreeCamera";

@@ -1,7 +1,7 @@
 #pragma once
 // The free camera as a whole: the FreeCamera template (a camera drawn over every other, the rig
-// smoother and mouse-look), placed where the scene's camera is and kept across scene loads, so a
-// run or a replay can be watched from anywhere.
+// smoother and mouse-look), placed behind the player's jet (or where the scene's camera is) and
+// kept across scene loads, so a run or a replay can be watched from anywhere.
 #include "extras/FreeCameraInput.h"
 
 namespace engine {
