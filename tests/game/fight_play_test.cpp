@@ -57,7 +57,17 @@ TEST(FightPlay, TheReadyPanelOffersTheSteeringUntilOneIsChosen) {
   EXPECT_FALSE(s.press("SteerByStick"));
   ASSERT_TRUE(s.press("StartGame"));
   s.frames(1);
-  EXPECT_TRUE(jet(s, s.controller()).GetComponent<CorvaneKit::PlayerController>()->StickSteering);
+  auto* control = jet(s, s.controller()).GetComponent<CorvaneKit::PlayerController>();
+  EXPECT_TRUE(control->StickSteering);
+
+  // The pause screen switches it back and forth, for this flight and the next.
+  s.world.input().buttonReleased("Pause");
+  s.frames(1);
+  ASSERT_TRUE(s.press("ToggleSteering"));
+  EXPECT_EQ(s.pref("Steering", -1), 0);
+  EXPECT_EQ(s.find("/Canvas/PausePanel/Steering/SteeringLabel")->GetComponent<engine::UIText>()->text, "STEERING: DRAG");
+  ASSERT_TRUE(s.press("Resume"));
+  EXPECT_FALSE(control->StickSteering);
 }
 
 TEST(FightPlay, KeysHoldTheStickAtATurnAPlayerCanAimWith) {
