@@ -342,32 +342,41 @@ TEST(Menu, TheQuitPromptAsksForNoInterstitial) {
 }
 
 // The ad-break notice sits where no other text is, in front of everything, on every screen it can
-// come over: it once covered "Loading... 0%" and the quit question, and hid behind the level's
-// loading panel.
+// come over and on phones and tablets of every shape: it once covered "Loading... 0%" and the quit
+// question, and hid behind the level's loading panel.
 TEST(Menu, TheAdBreakNoticeHasAPlaceOfItsOwnInFrontOfEveryScreen) {
   GameScenes s;
   s.setPref("privacypolicy", 1);
   MenuManager& m = s.menu();
   engine::GameObject* notice = &s.find("AdManager")->transform().Find("AdBreak")->gameObject();
-  std::vector<engine::Rect> own;
-  for (const char* part : {"AdBreakBack", "AdBreakText"})
-    own.push_back(notice->transform().Find(part)->gameObject().GetComponent<engine::UIWidget>()->rect);
   auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
+  const struct {
+    int w, h;
+    float density;
+  } devices[] = {{2532, 1170, 3}, {2400, 1080, 2.625f}, {2048, 1536, 2}, {1280, 720, 1}};
+  // Device pixels of every shown text and caption, the notice's own apart.
   auto check = [&](const std::string& screen) {
-    SCOPED_TRACE(screen);
     notice->SetActive(true);
-    for (engine::GameObject* g : s.world.objects()) {
-      if (!g->activeInHierarchy() || g->transform().IsChildOf(notice->transform())) continue;
-      std::vector<std::pair<const engine::Rect*, const std::string*>> texts;
-      for (engine::UIText* t : g->GetComponents<engine::UIText>()) texts.push_back({&t->rect, &t->text});
-      for (engine::UIButton* b : g->GetComponents<engine::UIButton>()) texts.push_back({&b->rect, &b->text});  // captions
-      for (const auto& [rect, text] : texts)
-        for (const engine::Rect& r : own)
-          EXPECT_FALSE(!text->empty() && overlaps(r, *rect)) << g->name << " \"" << *text << "\"";
+    for (const auto& d : devices) {
+      SCOPED_TRACE(screen + " at " + std::to_string(d.w) + "x" + std::to_string(d.h));
+      s.world.screen.setDevice(d.w, d.h, d.density);
+      std::vector<engine::Rect> own;
+      for (const char* part : {"AdBreakBack", "AdBreakText"})
+        own.push_back(notice->transform().Find(part)->gameObject().GetComponent<engine::UIWidget>()->screenRect(s.world.screen));
+      for (engine::GameObject* g : s.world.objects()) {
+        if (!g->activeInHierarchy() || g->transform().IsChildOf(notice->transform())) continue;
+        std::vector<std::pair<const engine::UIWidget*, const std::string*>> texts;
+        for (engine::UIText* t : g->GetComponents<engine::UIText>()) texts.push_back({t, &t->text});
+        for (engine::UIButton* b : g->GetComponents<engine::UIButton>()) texts.push_back({b, &b->text});  // captions
+        for (const auto& [widget, text] : texts)
+          for (const engine::Rect& r : own)
+            EXPECT_FALSE(!text->empty() && overlaps(r, widget->screenRect(s.world.screen))) << g->name << " \"" << *text << "\"";
+      }
     }
-    EXPECT_TRUE(engine::ui::drawOrder(s.world).back()->transform().IsChildOf(notice->transform())) << "drawn in front";
+    s.world.screen.setLogical(1280, 720);
+    EXPECT_TRUE(engine::ui::drawOrder(s.world).back()->transform().IsChildOf(notice->transform())) << screen << ": drawn in front";
     notice->SetActive(false);
   };
   auto menuPanels = [&](const std::vector<int>& open) {
