@@ -59,6 +59,20 @@ TEST(FightHudLevel, TheFirstHitShowsAnElementOwnedByHitIndicator) {
   EXPECT_EQ(owned("HitIndicator"), 1);
 }
 
+// The hit arc turns toward the vehicle a hit names: every enemy gun names its own vehicle, not the
+// group the level keeps it in.
+TEST(FightHudLevel, EveryEnemyWeaponNamesItsOwnVehicle) {
+  GameScenes s;
+  s.playing();
+  int launchers = 0;
+  for (engine::GameObject* e : s.world.FindGameObjectsWithTag("Enemy"))
+    for (auto* l : e->GetComponentsInChildren<TolmWeaponSystem::WeaponLauncher>()) {
+      ++launchers;
+      EXPECT_EQ(l->Owner.get(), e) << e->name << "/" << l->gameObject().name;
+    }
+  EXPECT_GT(launchers, 3);
+}
+
 TEST(FightHudLevel, AKillShowsThePopupWithItsCoinsAndCompleteKeepsItsTime) {
   GameScenes s;
   GameController& gc = s.playing();
