@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Lifecycle.h"
 #include "engine/app/ReportExtensions.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -103,6 +104,7 @@ void GameController::Awake() {
   // Combat code may report before this flow's first frame (a kill in the first physics tick).
   _instance = this;
   TolmWeaponSystem::MissionStatus::Register(*this, status_);
+  backgroundsSeen_ = engine::Lifecycle::backgrounds();
 }
 
 void GameController::Start() {
@@ -174,9 +176,13 @@ void GameController::UpdateHealth(float Healthvalue) {
 }
 
 void GameController::Update() {
-  // The device's back key pauses too, but only in play (the in-play controls show): on the offer
-  // or a result panel a pause would bring the aircraft back.
-  const bool back = engine::Input::GetKeyDown("Escape") && entry(Panels, 1) && entry(Panels, 1)->activeInHierarchy();
+  // The device's back key pauses too, and so does the app going to the background (the player
+  // comes back to the pause panel), but only in play (the in-play controls show): on the offer or
+  // a result panel a pause would bring the aircraft back.
+  const int backgrounds = engine::Lifecycle::backgrounds();
+  const bool wentAway = backgrounds != backgroundsSeen_;
+  backgroundsSeen_ = backgrounds;
+  const bool back = (engine::Input::GetKeyDown("Escape") || wentAway) && entry(Panels, 1) && entry(Panels, 1)->activeInHierarchy();
   if (engine::Input::GetButtonUp("Pause") || back) Pause();
   // At least the target, not exactly it: two kills in one frame from target - 1 would otherwise
   // step over the target and leave the level unwinnable.

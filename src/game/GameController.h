@@ -94,6 +94,8 @@ class GameController : public engine::Behaviour {
     GameController& g_;
   };
 
+  int backgroundsSeen_ = 0;  ///< the app's trips to the background this flow has answered
+
   void loadingwait();
   void timezero();
   void Spawnenemy();

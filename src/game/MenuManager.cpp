@@ -17,6 +17,7 @@
 
 void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
   f.Field("Panels", &MenuManager::Panels);
+  f.Field("ProgressNotKept", &MenuManager::ProgressNotKept);
   f.Field("Guns", &MenuManager::Guns);
   f.Field("Levels", &MenuManager::Levels);
   f.Field("AnimCamera", &MenuManager::AnimCamera);
@@ -100,6 +101,8 @@ void MenuManager::writeLevelLabels() {
 }
 
 void MenuManager::Start() {
+  // Without a folder for the store (no home, a read-only disk) a player is told before playing.
+  setActive(ProgressNotKept, !gameObject().world().prefs().persistent());
   if (progress::Read(progress::PrivacyPolicy) == 0) showPanel(6, true);
   setText(Coinstext, std::to_string(progress::Read(progress::Coins)));
   setText(Killstext, std::to_string(progress::Read(progress::TotalKills)));

@@ -38,6 +38,7 @@ class MenuManager : public engine::Behaviour {
   ObjectRef Musicbtn;
   ObjectRef Musicobj;              ///< the menu music; inactive while music is off
   ObjectRef videoerror;            ///< never shown: a failed video here only ends the wait
+  ObjectRef ProgressNotKept;       ///< the main menu's notice when the store lives only in memory
   std::vector<int> Gunprice;       ///< coins per aircraft index
   std::vector<engine::Sprite> SoundsImage;  ///< 0 sound on, 1 sound off
   int Gunindex = 0;                ///< aircraft on display

@@ -282,6 +282,7 @@ TEST_F(PrefsStoreTest, ValuesThatAreNotInt32ReadAsMissing) {
   EXPECT_EQ(store.getInt("big", 9), 1);
 }
 
+// The platform's folder (created, as SDL creates it), or none: then the store lives in memory.
 TEST_F(PrefsStoreTest, DefaultDataDirFollowsXdgThenHome) {
   struct Env {
     const char* name;
@@ -290,22 +291,30 @@ TEST_F(PrefsStoreTest, DefaultDataDirFollowsXdgThenHome) {
   for (auto& e : env) {
     if (const char* v = std::getenv(e.name)) e.saved = v;
   }
+  const std::string x = (dir_ / "x/data").string(), h = (dir_ / "h").string();
   struct Case {
-    const char* xdg;
-    const char* home;
+    std::optional<std::string> xdg, home;
     std::string expected;
   };
   const Case cases[] = {
-      {"/x/data", "/h", "/x/data/corvane"},
-      {"", "/h", "/h/.local/share/corvane"},
-      {"relative/data", "/h", "/h/.local/share/corvane"},  // relative XDG paths are ignored
-      {nullptr, "/h", "/h/.local/share/corvane"},
-      {nullptr, nullptr, ""},
+      {x, h, x + "/corvane"},
+      {x + "/", h, x + "/corvane"},
+      {"", h, h + "/.local/share/corvane"},
+      {"relative/data", h, h + "/.local/share/corvane"},  // relative XDG paths are ignored
+      {std::nullopt, h, h + "/.local/share/corvane"},
+      {"relative/data", std::nullopt, ""},
+      {std::nullopt, std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
-    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-    EXPECT_EQ(PrefsStore::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    SCOPED_TRACE(c.xdg.value_or("(unset)") + " / " + c.home.value_or("(unset)"));
+    fs::remove_all(dir_);
+    c.xdg ? setenv("XDG_DATA_HOME", c.xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home->c_str(), 1) : unsetenv("HOME");
+    const std::string got = PrefsStore::defaultDataDir();
+    EXPECT_EQ(got, c.expected);
+    if (!got.empty()) {
+      EXPECT_TRUE(fs::is_directory(got));
+    }
   }
   for (const auto& e : env) e.saved ? setenv(e.name, e.saved->c_str(), 1) : unsetenv(e.name);
 }

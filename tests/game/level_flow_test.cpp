@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "engine/app/Lifecycle.h"
 #include "flight/FlightSystem.h"
 #include "game/AdBreaks.h"
 #include "game/GameScenes.h"
@@ -284,6 +285,39 @@ TEST(LevelFlow, PauseButtonAndBackKeyPauseAndResumeRestoresPlay) {
   ASSERT_TRUE(s.press("Pause"));
   ASSERT_TRUE(s.press("MainMenu"));
   EXPECT_EQ(s.scene(), "menu");
+  EXPECT_EQ(s.world.time.timeScale, 1);
+}
+
+// A phone call or a hidden tab: a mission in play comes back paused, its pause panel showing,
+// whether frames ran while away (a tab the browser still draws) or none did (a phone app), and
+// Resume brings play back. The menu and the start panel only stand still while away.
+TEST(LevelFlow, GoingToTheBackgroundPausesPlayAndReturnsToThePausePanel) {
+  for (bool framesWhileAway : {true, false}) {
+    SCOPED_TRACE(framesWhileAway ? "frames while away" : "no frames while away");
+    GameScenes s;
+    GameController& gc = s.playing();
+    const double before = s.world.time.time;
+    engine::Lifecycle::EnterBackground(s.world);
+    if (framesWhileAway) s.frames(30);
+    EXPECT_EQ(s.world.time.time, before) << "game time stands still away";
+    engine::Lifecycle::EnterForeground(s.world);
+    s.frames(1);
+    EXPECT_TRUE(s.shown(gc, 2));
+    EXPECT_FALSE(s.shown(gc, 1));
+    EXPECT_EQ(s.world.time.timeScale, 0);
+    s.frames(10);
+    EXPECT_TRUE(s.shown(gc, 2)) << "the return does not resume by itself";
+    ASSERT_TRUE(s.press("Resume"));
+    EXPECT_EQ(s.world.time.timeScale, 1);
+    EXPECT_TRUE(s.shown(gc, 1));
+  }
+  GameScenes s;
+  s.level();
+  engine::Lifecycle::EnterBackground(s.world);
+  s.frames(5);
+  engine::Lifecycle::EnterForeground(s.world);
+  s.frames(1);
+  EXPECT_FALSE(s.shown(s.controller(), 2)) << "the loading wait is not play";
   EXPECT_EQ(s.world.time.timeScale, 1);
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/audio/Audio.h"
 #include "engine/ui/UIPanel.h"
 #include "game/AdBreaks.h"
@@ -11,6 +15,7 @@
 namespace {
 
 using game_test::GameScenes;
+namespace fs = std::filesystem;
 
 std::string label(const MenuManager& m, int level) {
   return m.Levels[level]->transform().GetChild(0)->gameObject().GetComponent<engine::UIText>()->text;
@@ -49,6 +54,22 @@ TEST(Menu, FirstStartShowsThePrivacyPromptAndAnEmptyProgress) {
   s.loadScene("menu");
   s.frames(1);
   EXPECT_FALSE(s.shown(s.menuManager(), 6));
+}
+
+// A store that lives only in memory (no folder for it) is said on the main menu; a store on disk
+// says nothing.
+TEST(Menu, AStoreInMemoryIsToldOnTheMainMenu) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("corvane-menu-store-" + std::to_string(::getpid()));
+  for (bool onDisk : {false, true}) {
+    SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+    GameScenes s;
+    if (onDisk) s.world.setPrefs(std::make_unique<engine::PrefsStore>(dir.string()));
+    MenuManager& m = s.menu();
+    ASSERT_TRUE(m.ProgressNotKept);
+    EXPECT_EQ(m.ProgressNotKept->activeInHierarchy(), !onDisk);
+    EXPECT_NE(m.ProgressNotKept->GetComponent<engine::UIText>()->text.find("not be kept"), std::string::npos);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(Menu, ShopBrowsesWithWrapAroundAndShowsTheAircraftState) {

@@ -37,7 +37,9 @@ void Time::setTimeScale(float s) {
     w.log.write("TIME: refused a time scale that is not a number; the scale stays");
     return;
   }
-  w.time.timeScale = s < 0 ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s;
+  const float clamped = s < 0 ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s;
+  // In the background time stands still; the new scale is the one the return brings back.
+  (w.app.inBackground ? w.app.heldTimeScale : w.time.timeScale) = clamped;
 }
 long long Time::frameCount() { return World::require().time.frameCount; }
 

@@ -52,6 +52,12 @@ class AdsSdk;
 
 struct AppRequests {
   bool quit = false;
+  /// Away from the screen (a hidden tab, another app in front, a phone call): game time stands
+  /// still, and a time scale set meanwhile is kept in heldTimeScale for the return.
+  bool inBackground = false;
+  float heldTimeScale = 1;
+  /// How many times the app has gone to the background; a level pauses itself when it changes.
+  int backgrounds = 0;
   std::vector<std::string> openedUrls;
   std::vector<std::string> rejectedUrls;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/Lifecycle.h"
 #include "engine/app/ProcessClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Printable.h"
@@ -231,6 +232,9 @@ bool WindowHost::beginFrame(World& world, double& delta) {
     if (e.type == SDL_QUIT) quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) p.vm = Metrics(*p.window, p.cfg.density);
+    // A phone sends these when another app comes to the front (or a call) and when it leaves.
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) Lifecycle::EnterBackground(world);
+    if (e.type == SDL_APP_WILLENTERFOREGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) Lifecycle::EnterForeground(world);
     p.input->Handle(e, p.cfg.deviceInput ? *p.cfg.deviceInput : world.input(), p.vm);
   }
   if (quit) return false;

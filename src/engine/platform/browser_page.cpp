@@ -1,5 +1,6 @@
 #include "engine/platform/browser_page.h"
 
+#include "engine/app/Lifecycle.h"
 #include "engine/core/World.h"
 #include "engine/gui/Pressable.h"
 #include "engine/platform/sdl_input.h"
@@ -31,7 +32,6 @@ namespace {
 struct Page {
   World* world = nullptr;
   bool hidden = false;
-  float scaleBeforeHiding = 1;
   std::optional<engine::Vector3> tilt;
   std::function<std::string()> report;
   std::string reportText;  // kept alive for the page to copy out
@@ -73,17 +73,21 @@ EM_JS(void, ReadSafeArea, (float* out), {
   for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = parseFloat(v[i]) || 0;
 });
 
+// A hidden tab is the app in the background: the game pauses (a level shows its pause panel on
+// the return), the audio is suspended, and the page copies the saved settings to IndexedDB.
+EM_JS(void, PersistNow, (), {
+  if (Module["persistNow"]) Module["persistNow"]();
+});
+
 void SetHidden(bool hidden) {
   Page& p = ThePage();
   if (hidden == p.hidden || !p.world) return;
   p.hidden = hidden;
-  float& scale = p.world->time.timeScale;
   if (hidden) {
-    p.scaleBeforeHiding = scale;
-    scale = 0;
-  } else if (scale == 0) {
-    // Back to what it was, unless the game changed it meanwhile.
-    scale = p.scaleBeforeHiding;
+    engine::Lifecycle::EnterBackground(*p.world);
+    PersistNow();
+  } else {
+    engine::Lifecycle::EnterForeground(*p.world);
   }
   SetAudioSuspended(hidden ? 1 : 0);
 }

@@ -91,20 +91,11 @@ std::string badValue(std::string_view key, sqlite3_stmt* s, int col) {
 void PrefsStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
-std::string PrefsStore::defaultDataDir() {
-  // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "corvane").string();
-  const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / "corvane").string();
-  return {};
-}
-
 PrefsStore::PrefsStore(std::string dataDir, WarningSink sink)
     : dataDir_(std::move(dataDir)), sink_(std::move(sink)) {
   if (!sink_) sink_ = [](const std::string& line) { std::cerr << line << '\n'; };
   if (dataDir_.empty()) {
-    fallBackToMemory("no data directory (neither XDG_DATA_HOME nor HOME is set)");
+    fallBackToMemory("no data directory (neither XDG_DATA_HOME nor HOME gives a usable folder)");
     return;
   }
   std::error_code ec;

@@ -20,7 +20,9 @@ class PrefsStore {
   /// Receives each warning line, "PREFS: ..."; the default prints it to stderr.
   using WarningSink = std::function<void(const std::string& line)>;
 
-  /// $XDG_DATA_HOME/corvane, else $HOME/.local/share/corvane; empty when neither is set.
+  /// The platform's folder for the app's own data (SDL_GetPrefPath: $XDG_DATA_HOME/corvane, else
+  /// $HOME/.local/share/corvane on Linux; the app's private folder on a phone; the page's
+  /// IndexedDB-backed folder in a browser), created; empty when there is none (DataFolder.cpp).
   static std::string defaultDataDir();
 
   /// Opens (creating it if needed) the store in `dataDir`. Never throws for a bad file or
