@@ -10,6 +10,11 @@ set(_web "${CORVANE_WEB_PREFIX}")
 
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 
+# Sized for the phone's download: -Oz against -O3 makes the wasm 3.45 MB instead of 4.19 (1.22 MB
+# against 1.37 with gzip) at the same frame rate in the browser test's range.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+
 # Scene errors are C++ exceptions caught by the engine; the browser build must catch them too.
 add_compile_options(-fexceptions)
 # emscripten 3.1.6's libc++ keeps coroutines under std::experimental (see web-compat/coroutine).
@@ -66,12 +71,33 @@ function(corvane_web_page target)
     # SDL2's Web Audio backend calls these runtime helpers from its inline JavaScript.
     # (names in a file: their "$" would not survive the shell).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-sdl-runtime.json"
-    "-sEXPORTED_FUNCTIONS=_main,_corvane_page_report,_corvane_page_hidden,_corvane_page_find,_malloc,_free"
+    "-sEXPORTED_FUNCTIONS=_main,_corvane_page_report,_corvane_page_hidden,_corvane_page_find,_corvane_page_back,_malloc,_free"
     "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
     # SHELL: keeps each option with its value (CMake would merge repeated options).
     "SHELL:--shell-file ${page}/shell.html"
     "SHELL:--pre-js ${page}/page.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${CORVANE_WEB_FONT}@/assets/fonts/DejaVuSans.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/page.js")
+    # The assets as tools/web/stage_assets.py lays them out for the download (Ogg sounds, the
+    # font cut to the GUI's characters, no icons).
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/page-assets@/assets")
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/page-assets.stamp"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/stage_assets.py" "${CMAKE_SOURCE_DIR}/assets" "${CORVANE_WEB_FONT}"
+      "${CMAKE_BINARY_DIR}/page-assets"
+    COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/page-assets.stamp"
+    DEPENDS ${asset_files} "${CMAKE_SOURCE_DIR}/tools/web/stage_assets.py" "${CORVANE_WEB_FONT}"
+    COMMENT "The page's assets: Ogg sounds, the font cut to the GUI's characters"
+    VERBATIM)
+  add_custom_target(${target}_page_assets DEPENDS "${CMAKE_BINARY_DIR}/page-assets.stamp")
+  add_dependencies(${target} ${target}_page_assets)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/page.js" "${page}/sw.js"
+    "${CMAKE_SOURCE_DIR}/cmake/web_finish.cmake" "${CMAKE_BINARY_DIR}/page-assets.stamp")
+  find_program(CORVANE_BROTLI brotli)
+  if(NOT CORVANE_BROTLI)
+    message(WARNING "no brotli program: the page gets .gz copies only (apt-get install brotli)")
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DICONS=${CMAKE_SOURCE_DIR}/assets/icons
+      -DSW=${page}/sw.js -DBROTLI=${CORVANE_BROTLI} -P ${CMAKE_SOURCE_DIR}/cmake/web_finish.cmake
+    COMMENT "The page's manifest, service worker and compressed copies"
+    VERBATIM)
 endfunction()

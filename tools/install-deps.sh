@@ -9,6 +9,7 @@ packages=(
   xvfb xauth
   python3 xdotool
   strace  # a test kills the game at each of its disk syncs
+  desktop-file-utils appstream dpkg-dev  # the desktop package test validates, cpack finds library packages
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@
 void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
   f.Field("Panels", &MenuManager::Panels);
   f.Field("ProgressNotKept", &MenuManager::ProgressNotKept);
+  f.Field("InstallOffer", &MenuManager::InstallOffer);
   f.Field("Guns", &MenuManager::Guns);
   f.Field("Levels", &MenuManager::Levels);
   f.Field("AnimCamera", &MenuManager::AnimCamera);
@@ -58,6 +59,7 @@ void MenuManager::Reflect(engine::Fields<MenuManager>& f) {
   f.Method("DisAgreePrivacypolicy", &MenuManager::DisAgreePrivacypolicy);
   f.Method("Rewards", &MenuManager::Rewards);
   f.Method("Exit", &MenuManager::Exit);
+  f.Method("InstallApp", &MenuManager::InstallApp);
   f.Method("Exityes", &MenuManager::Exityes);
   f.Method("ExitNo", &MenuManager::ExitNo);
   f.Method("Back", &MenuManager::Back);
@@ -127,7 +129,12 @@ void MenuManager::Start() {
   }
 }
 
+void MenuManager::InstallApp() { engine::Application::Install(); }
+
 void MenuManager::Update() {
+  // A browser offers installing only at times of its choosing (and never again once installed).
+  const bool canInstall = engine::Application::CanInstall();
+  if (InstallOffer && InstallOffer->activeSelf() != canInstall) setActive(InstallOffer, canInstall);
   // A level that could not be loaded leaves this scene running: back to the level select, and say
   // why instead of showing the loading bar for ever.
   const std::string& failed = gameObject().world().scenes().failedLoad();

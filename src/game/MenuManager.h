@@ -39,6 +39,7 @@ class MenuManager : public engine::Behaviour {
   ObjectRef Musicobj;              ///< the menu music; inactive while music is off
   ObjectRef videoerror;            ///< never shown: a failed video here only ends the wait
   ObjectRef ProgressNotKept;       ///< the main menu's notice when the store lives only in memory
+  ObjectRef InstallOffer;          ///< the Install button, showing while the platform offers it
   std::vector<int> Gunprice;       ///< coins per aircraft index
   std::vector<engine::Sprite> SoundsImage;  ///< 0 sound on, 1 sound off
   int Gunindex = 0;                ///< aircraft on display
@@ -71,6 +72,7 @@ class MenuManager : public engine::Behaviour {
   void DisAgreePrivacypolicy();
   void Rewards(int rwwd);
   void Exit();
+  void InstallApp();
   void Exityes();
   void ExitNo();
   void Back();

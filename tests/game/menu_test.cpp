@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/UIPanel.h"
 #include "game/AdBreaks.h"
@@ -70,6 +71,24 @@ TEST(Menu, AStoreInMemoryIsToldOnTheMainMenu) {
     EXPECT_NE(m.ProgressNotKept->GetComponent<engine::UIText>()->text.find("not be kept"), std::string::npos);
   }
   fs::remove_all(dir);
+}
+
+// The menu offers installing while the platform does, and the button asks the platform's prompt.
+TEST(Menu, TheInstallButtonShowsWhileThePlatformOffersIt) {
+  bool offered = false;
+  int prompts = 0;
+  engine::Application::setInstaller([&] { return offered; }, [&] { ++prompts, offered = false; });
+  GameScenes s;
+  MenuManager& m = s.menu();
+  ASSERT_TRUE(s.press("AgreePrivacypolicy"));
+  EXPECT_FALSE(m.InstallOffer->activeInHierarchy());
+  offered = true;
+  s.frames(1);
+  ASSERT_TRUE(s.press("InstallApp"));
+  EXPECT_EQ(prompts, 1);
+  s.frames(1);
+  EXPECT_FALSE(m.InstallOffer->activeInHierarchy()) << "a prompt once shown is not offered again";
+  engine::Application::setInstaller(nullptr, nullptr);
 }
 
 TEST(Menu, ShopBrowsesWithWrapAroundAndShowsTheAircraftState) {

@@ -76,6 +76,9 @@ std::vector<GeneratedFile> GenerateAll() {
     files.push_back({"models/" + std::string(e.name) + ".glb", EncodeGlb(e.generate())});
   for (const TextureEntry& e : TextureTable())
     files.push_back({"textures/" + std::string(e.name) + ".png", EncodePng(e.generate())});
+  // Outside the game's own files: the page leaves them out of its data and links them instead.
+  for (int size : {192, 512})
+    files.push_back({"icons/corvane-" + std::to_string(size) + ".png", EncodePng(AppIcon(size))});
   for (const SoundEntry& e : SoundTable()) {
     const SoundWave w = e.generate();
     files.push_back({"sounds/" + std::string(e.name) + ".wav", EncodeWav(w.sampleRate, To16Bit(w))});

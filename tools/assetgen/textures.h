@@ -33,5 +33,7 @@ const std::vector<TextureEntry>& ControlTextureTable();
 
 /// The radar's round map (fill, two range rings, cross, rim) at the given opacities.
 Image RadarDisc(float fillAlpha, float lineAlpha, float rimAlpha);
+/// The app's icon (launchers, the web page's manifest, the desktop's menus), `size` pixels square.
+Image AppIcon(int size);
 
 }  // namespace assetgen

@@ -111,6 +111,32 @@ Image LevelArctic() {
 
 }  // namespace
 
+Image AppIcon(int size) {
+  // The brand card's emblem on a square: a night-blue field, chevrons, the glowing delta jet.
+  const float u = static_cast<float>(size) / 512.0f;
+  Image img = Blank(size, size);
+  const Color top{0.04f, 0.07f, 0.16f, 1}, bottom{0.10f, 0.20f, 0.38f, 1};
+  for (int y = 0; y < size; ++y) {
+    float t = static_cast<float>(y) / static_cast<float>(size - 1);
+    uint8_t c[4] = {static_cast<uint8_t>(std::lround((top.r + (bottom.r - top.r) * t) * 255)),
+                    static_cast<uint8_t>(std::lround((top.g + (bottom.g - top.g) * t) * 255)),
+                    static_cast<uint8_t>(std::lround((top.b + (bottom.b - top.b) * t) * 255)), 255};
+    for (int x = 0; x < size; ++x) std::copy(c, c + 4, img.Pixel(x, y));
+  }
+  for (int i = 0; i < 4; ++i) {
+    float y = (150.0f + i * 70) * u;
+    Paint(img, ConvexPolygon({{0, y}, {256 * u, y + 90 * u}, {512 * u, y}, {512 * u, y + 22 * u}, {256 * u, y + 112 * u}, {0, y + 22 * u}}),
+          Color{0.25f, 0.45f, 0.85f, 0.12f + 0.04f * i});
+  }
+  // Inside the middle 80 %, which every launcher's mask keeps.
+  Sdf jet = Jet({256 * u, 262 * u}, {0, -1}, 330 * u);
+  Glow(img, jet, Color{0.4f, 0.7f, 1.0f, 0.55f}, 30 * u);
+  Paint(img, jet, Color{0.93f, 0.95f, 1.0f, 1});
+  Paint(img, Segment({256 * u, 134 * u}, {256 * u, 300 * u}, 6 * u), Color{0.20f, 0.42f, 0.80f, 1});
+  Paint(img, Circle({256 * u, 148 * u}, 11 * u), Color{0.55f, 0.85f, 1.0f, 1});  // canopy
+  return img;
+}
+
 const std::vector<TextureEntry>& AdTextureTable() {
   static const std::vector<TextureEntry> table = {
       {"ad_brand", Brand},

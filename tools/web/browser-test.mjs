@@ -5,11 +5,16 @@
 //     Play, Select, Continue, Play level and the level's start; holding the fire zone fires; the tab
 //     being hidden pauses the game and showing it resumes;
 //   - the game's saved settings, and one written by the prefs tool, survive a reload (IndexedDB);
-//   - the menu's Exit leaves a notice, as a page cannot close its tab.
+//   - the menu's Exit leaves a notice, as a page cannot close its tab;
+//   - a link carries only scene, seed and input: anything else (prefs commands, output files) is
+//     refused with one line and the saved progress stays as it was;
+//   - the page is an app: a valid manifest with its icons, a service worker, and a reload with the
+//     network gone comes back to the menu; the server sends the precompressed copies;
+//   - the back gesture (the page's history) is the back key: it pauses a level.
 // Prints one line per check and "N passed, N failed". Environment: CORVANE_WEB_BUILD (build-web),
 // CORVANE_NATIVE (build/corvane), CORVANE_SHOTS (where screenshots go), CHROMIUM (/usr/bin/chromium).
 import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -30,27 +35,33 @@ function check(name, ok, detail = "") {
   console.log(`${ok ? "PASS" : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
 }
 
-// --- a static server for the page and the input scripts, on the loopback address only -----------
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".jsonl": "text/plain" };
-function serveFile(res, base, rel) {
-  const file = path.resolve(base, "." + path.posix.normalize("/" + rel));
-  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end("not found");
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-    "Cache-Control": "no-store" });
-  fs.createReadStream(file).pipe(res);
-}
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, "http://localhost");
-  const p = decodeURIComponent(url.pathname);
-  if (p.startsWith("/fixtures/")) serveFile(res, fixtures, p.slice("/fixtures".length));
-  else serveFile(res, buildDir, p);
+// --- the page's own server (tools/web/serve.py), with the input scripts under /fixtures ----------
+const serve = spawn("python3", [path.join(repo, "tools/web/serve.py"), "--port", "0", "--bind", "127.0.0.1",
+  "--root", buildDir, "--mount", `fixtures=${fixtures}`], { stdio: ["ignore", "pipe", "inherit"] });
+const origin = await new Promise((resolve, reject) => {
+  let text = "";
+  serve.stdout.on("data", (d) => {
+    text += d;
+    const m = /serving (http:\/\/[^/\s]+)\//.exec(text);
+    if (m) resolve(m[1]);
+  });
+  serve.on("exit", (code) => reject(new Error(`serve.py exited ${code}`)));
 });
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// One GET with the given Accept-Encoding: status, headers and the body's length.
+function fetchRaw(file, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    http.get(`${origin}/${file}`, { headers: acceptEncoding ? { "Accept-Encoding": acceptEncoding } : {} }, (res) => {
+      let n = 0;
+      res.on("data", (d) => { n += d.length; });
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, length: n }));
+    }).on("error", reject);
+  });
+}
+// A PNG's width and height from its header.
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  return b.length > 24 && b.toString("latin1", 1, 4) === "PNG" ? [b.readUInt32BE(16), b.readUInt32BE(20)] : null;
+}
 
 // --- Chromium --------------------------------------------------------------------------------------
 const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
@@ -63,8 +74,11 @@ const browser = await chromium.launch({
     "--autoplay-policy=no-user-gesture-required"],
 });
 
-async function openPage(context, query) {
+// `args`: command-line words a script on the page passes (window.corvaneArguments); a link
+// cannot carry them.
+async function openPage(context, query, args) {
   const page = await context.newPage();
+  if (args) await page.addInitScript((a) => { window.corvaneArguments = a; }, args);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -75,6 +89,16 @@ async function openPage(context, query) {
   return { page, errors, loadMs: Date.now() - t0 };
 }
 const report = (page) => page.evaluate(() => window.corvane.report());
+// The prefs tool run by a script on the page (links cannot run it), until the value is in IndexedDB.
+async function setCoinsByScript(context, coins) {
+  const page = await context.newPage();
+  await page.addInitScript((c) => { window.corvaneArguments = ["prefs", "set", "Coins", String(c)]; }, coins);
+  await page.goto(`${origin}/corvane.html`);
+  await page.waitForFunction(() => window.corvane && typeof FS !== "undefined", null, { timeout: 60000 });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => window.corvane.saved());
+  await page.close();
+}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Which targets a trace saw die, and at which physics tick (the last tick it still listed them).
@@ -112,12 +136,11 @@ try {
   // 1. The range with the fire script, as the native build plays it (same seed, same screen size).
   {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
-    const q = `?scene=range&seed=1&seconds=${seconds}&input=/fixtures/fire.jsonl` +
-      `&trace=${["Player", ...targets].join(",")}&trace-out=/tmp/trace.jsonl`;
-    const { page, errors } = await openPage(context, q);
+    const { page, errors } = await openPage(context, "?scene=range&seed=1&input=/fixtures/fire.jsonl", ["--seconds",
+      String(seconds), "--trace", ["Player", ...targets].join(","), "--trace-out", "/out/trace.jsonl"]);
     await page.waitForFunction(() => window.corvane.report().running === false, null, { timeout: 300000 });
     const web = await report(page);
-    const webTrace = await page.evaluate(() => window.corvane.readFile("/tmp/trace.jsonl"));
+    const webTrace = await page.evaluate(() => window.corvane.readFile("/out/trace.jsonl"));
     fs.writeFileSync(path.join(shotsDir, "range-trace-web.jsonl"), webTrace);
     figures.rangeScriptedFps = web.fps;
     check("the scripted range runs to its end in the page", web.game_time >= seconds - 0.05 && errors.length === 0,
@@ -216,8 +239,23 @@ try {
     await setHidden(false);
     await sleep(500);
     const v = await report(page);
-    check("showing the tab again resumes", v.time_scale === scaleBefore && v.game_time > h2.game_time,
-      `time scale ${v.time_scale}, game time ${v.game_time.toFixed(3)}`);
+    const panel = await page.evaluate(() => window.corvane.find("Resume"));
+    check("showing the tab again comes back to the level's pause panel", panel !== null && v.time_scale === 0,
+      `pause panel ${panel ? "shown" : "not shown"}, time scale ${v.time_scale}`);
+    await tap("Resume", 5000).catch(() => {});
+    await sleep(300);
+    const resumed = await report(page);
+    check("Resume plays on", resumed.time_scale === scaleBefore && resumed.game_time > v.game_time,
+      `time scale ${resumed.time_scale}, game time ${v.game_time.toFixed(3)} → ${resumed.game_time.toFixed(3)}`);
+
+    // Android's back gesture walks the page's history: it arrives as the back key and pauses.
+    await page.evaluate(() => history.back());
+    const backPanel = await page.waitForFunction(() => window.corvane.find("Resume"), null, { timeout: 5000, polling: 100 })
+      .then(() => true, () => false);
+    const stayed = page.url().includes("/corvane.html");
+    check("the back gesture pauses the level and stays on the page", backPanel && stayed,
+      `pause panel ${backPanel ? "shown" : "not shown"}, at ${page.url()}`);
+    await tap("Resume", 5000).catch(() => {});
     check("no errors on the page", errors.length === 0, errors.join(" | "));
 
     // The game's own writes (the privacy answer, the owned and selected aircraft) survive a reload:
@@ -249,11 +287,8 @@ try {
   // 3. Saved progress: written by the prefs tool in one visit, read by the game after a reload.
   {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    await setCoinsByScript(context, 777);
     const page = await context.newPage();
-    await page.goto(`${origin}/corvane.html?args=prefs set Coins 777`);
-    await page.waitForFunction(() => window.corvane && typeof FS !== "undefined", null, { timeout: 60000 });
-    await page.waitForTimeout(500);
-    await page.evaluate(() => window.corvane.saved());
     await page.goto(`${origin}/corvane.html?scene=range`);
     await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null, null, { timeout: 120000 });
     const r = await report(page);
@@ -275,16 +310,142 @@ try {
     check("after Exit the page says the game has closed", typeof notice === "string" && /closed/.test(notice), String(notice));
     await context.close();
   }
+
+  // 5. A link carries only scene, seed and input: each of these is refused with one line, the game
+  //    does not start, and the saved progress stays as it was.
+  {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    await setCoinsByScript(context, 777);
+    const cases = [
+      ["?args=prefs%20reset", null],
+      ["?args=prefs%20set%20Coins%202147483647", null],
+      ["?scene=range&trace=Player&trace-out=/saved/corvane/prefs.sqlite3", null],
+      ["?scene=range&report=/saved/corvane/prefs.sqlite3", null],
+      ["?scene=range&screenshot=/saved/corvane/prefs.sqlite3", null],
+      ["?data-dir=/tmp/elsewhere", null],
+      ["?seconds=1", null],
+      ["?input=http://example.invalid/fire.jsonl", null],
+      // Scripts on the page may pass more options, but write only inside /out.
+      ["?scene=range", ["--trace", "Player", "--trace-out", "/saved/corvane/prefs.sqlite3"]],
+      ["?scene=range", ["--report", "/out/../saved/corvane/prefs.sqlite3"]],
+    ];
+    const failures = [];
+    for (const [query, args] of cases) {
+      const page = await context.newPage();
+      if (args) await page.addInitScript((a) => { window.corvaneArguments = a; }, args);
+      await page.goto(`${origin}/corvane.html${query}`);
+      const line = await page.waitForFunction(() => document.getElementById("error").style.display === "flex" &&
+        document.getElementById("error-text").textContent, null, { timeout: 60000 }).then((h) => h.jsonValue(), () => null);
+      await sleep(300);
+      const started = await page.evaluate(() => window.corvane && window.corvane.firstFrameMs() !== null);
+      if (typeof line !== "string" || /\n/.test(line) || line.length > 200 || started)
+        failures.push(`${query}${args ? " " + args.join(" ") : ""}: ${line === null ? "no line" : JSON.stringify(line)}${started ? ", the game started" : ""}`);
+      await page.close();
+    }
+    const { page } = await openPage(context, "?scene=range");
+    const r = await report(page);
+    check("links that would edit saves or write files are refused with one line", failures.length === 0 &&
+      r.prefs && r.prefs.Coins === 777, `${failures.join("; ") || `${cases.length} refused`}; Coins ${r.prefs && r.prefs.Coins}`);
+    await context.close();
+  }
+
+  // 6. An app: the manifest and its icons, the service worker, and a reload with the network gone.
+  {
+    let manifest = null;
+    try { manifest = JSON.parse(fs.readFileSync(path.join(buildDir, "corvane.webmanifest"), "utf8")); } catch (e) { /* reported below */ }
+    const icons = (manifest && manifest.icons || []).map((i) => [i.sizes, pngSize(path.join(buildDir, i.src))]);
+    const has = (n) => icons.some(([sizes, px]) => sizes === `${n}x${n}` && px && px[0] === n && px[1] === n);
+    check("the manifest names the app, runs full screen in landscape and has icons at 192 and 512", manifest !== null &&
+      manifest.name === "Corvane" && manifest.short_name && manifest.display === "fullscreen" &&
+      manifest.orientation === "landscape" && /^#[0-9a-f]{6}$/i.test(manifest.theme_color || "") &&
+      manifest.start_url && has(192) && has(512), JSON.stringify(icons));
+
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    const { page, errors } = await openPage(context, "?seed=1");
+    const linked = await page.evaluate(() => (document.querySelector("link[rel=manifest]") || {}).href || null);
+    const controlled = await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+      null, { timeout: 60000 }).then(() => true, () => false);
+    check("the page links its manifest and a service worker takes it over", linked === `${origin}/corvane.webmanifest` && controlled,
+      `manifest ${linked}, controlled ${controlled}`);
+    await context.setOffline(true);
+    const offline = await page.evaluate(() => fetch("corvane.webmanifest?probe", { cache: "no-store" }).then(() => "reached", () => "unreachable"));
+    await page.reload();
+    const back = await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null &&
+      (window.corvane.find("AgreePrivacypolicy") || window.corvane.find("Play")), null, { timeout: 60000, polling: 100 })
+      .then(() => true, () => false);
+    check("with the network gone a reload starts the game to its menu", back && offline === "unreachable",
+      `network ${offline}, menu ${back ? "shown" : "not shown"}${errors.length ? ", errors: " + errors.join(" | ") : ""}`);
+    await context.setOffline(false);
+
+    // A new version: it installs beside the running one, the page says so, and the next start runs it.
+    const sw = path.join(buildDir, "sw.js");
+    const original = fs.readFileSync(sw, "utf8");
+    try {
+      fs.writeFileSync(sw, original.replace(/const VERSION = "([^"]*)"/, 'const VERSION = "$1-next"'));
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      const told = await page.waitForFunction(() => /update/i.test(document.getElementById("toast").textContent) &&
+        document.getElementById("toast").classList.contains("on"), null, { timeout: 60000 }).then(() => true, () => false);
+      const before = await page.evaluate(() => caches.keys());
+      await page.reload();
+      await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null, null, { timeout: 60000 });
+      const after = await page.waitForFunction(() => caches.keys().then((k) => k.length === 1 && /-next$/.test(k[0]) ? k : null),
+        null, { timeout: 30000, polling: 200 }).then((h) => h.jsonValue(), () => null);
+      check("an update waits with a notice and runs from the next start", told && before.every((k) => !/-next$/.test(k)) && after !== null,
+        `notice ${told ? "shown" : "not shown"}, caches ${JSON.stringify(before)} → ${JSON.stringify(after)}`);
+    } finally {
+      fs.writeFileSync(sw, original);
+    }
+    await context.close();
+  }
+
+  // 7. The server sends the precompressed copies with the file's own type; the page's size.
+  {
+    const wasm = fs.statSync(path.join(buildDir, "corvane.wasm")).size;
+    const br = await fetchRaw("corvane.wasm", "gzip, deflate, br");
+    const gz = await fetchRaw("corvane.wasm", "gzip");
+    const plain = await fetchRaw("corvane.wasm", "");
+    const ok = (r, coding, file) => r.status === 200 && r.headers["content-type"] === "application/wasm" &&
+      (r.headers["content-encoding"] || "") === coding && /accept-encoding/i.test(r.headers.vary || "") &&
+      r.length === fs.statSync(path.join(buildDir, file)).size;
+    check("the server sends .br, .gz or the plain file as the browser accepts, typed and with Vary",
+      ok(br, "br", "corvane.wasm.br") && ok(gz, "gzip", "corvane.wasm.gz") && ok(plain, "", "corvane.wasm"),
+      `br ${br.length}, gzip ${gz.length}, plain ${plain.length} of ${wasm} bytes`);
+    const files = ["corvane.html", "corvane.js", "corvane.wasm", "corvane.data"];
+    const gzTotal = files.reduce((n, f) => n + fs.statSync(path.join(buildDir, f + ".gz")).size, 0);
+    const brTotal = files.reduce((n, f) => n + fs.statSync(path.join(buildDir, f + ".br")).size, 0);
+    figures.gzMB = gzTotal / 1048576;
+    figures.brMB = brTotal / 1048576;
+    check("the page is at most 1.5 MB with gzip", gzTotal <= 1.5 * 1048576,
+      `${figures.gzMB.toFixed(2)} MB with gzip -9, ${figures.brMB.toFixed(2)} MB with brotli`);
+  }
+
+  // The first menu frame after navigation, in fresh contexts (nothing cached, no service worker).
+  {
+    const ms = [];
+    for (let i = 0; i < 5; i++) {
+      const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1,
+        hasTouch: true, isMobile: true });
+      const { page } = await openPage(context, "?seed=1");
+      ms.push(await page.evaluate(() => window.corvane.firstFrameMs()));
+      await context.close();
+    }
+    ms.sort((a, b) => a - b);
+    figures.firstFrameMedian = ms[2];
+    figures.firstFrameAll = ms.map((m) => m.toFixed(0)).join(", ");
+  }
 } catch (e) {
   check("the browser test ran to its end", false, String(e && e.stack || e));
 } finally {
   await browser.close();
-  server.close();
+  serve.kill();
 }
 
 const sizes = ["corvane.html", "corvane.js", "corvane.wasm", "corvane.data"].map((f) => fs.statSync(path.join(buildDir, f)).size);
 console.log(`INFO download ${(sizes.reduce((x, y) => x + y, 0) / 1048576).toFixed(2)} MB ` +
   `(html ${sizes[0]}, js ${sizes[1]}, wasm ${sizes[2]}, data ${sizes[3]} bytes)`);
+console.log(`INFO first menu frame: median ${figures.firstFrameMedian?.toFixed(0)} ms after navigation of 5 fresh ` +
+  `contexts (${figures.firstFrameAll}); headless Chromium, 844x390, software GL, loopback, ` +
+  `load average ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
 console.log(`INFO first menu frame ${figures.firstFrameMs?.toFixed(0)} ms after navigation; ` +
   `range fps: phone ${figures.rangePhoneFps?.toFixed(1)}, scripted 1280x720 ${figures.rangeScriptedFps?.toFixed(1)}`);
 const passed = results.filter(Boolean).length;

@@ -25,11 +25,14 @@ bullet=$(ls -d "$src"/bullet-[0-9]*/ | head -1)
 sqlite=$(ls -d "$src"/sqlite3-[0-9]*/ | head -1)
 imgui=$(ls -d "$src"/imgui-[0-9]*/ | head -1)
 
+# Sized for the download where the code is not hot: SQLite (a few writes a minute), SDL2 (events
+# and the GL context) and the GUI library go small; Bullet, stepped every frame, stays at -O2.
 flags="-O2"
+small="-Oz"
 
 echo "web: SDL2 ($(basename "$sdl"))"
 emcmake cmake -S "$sdl" -B "$work/sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DCMAKE_C_FLAGS="$flags" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  -DCMAKE_C_FLAGS="$small" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
   -DSDL_THREADS=OFF >"$work/sdl.log" 2>&1 || { tail -30 "$work/sdl.log"; exit 1; }
 cmake --build "$work/sdl" -j "$jobs" >>"$work/sdl.log" 2>&1 && cmake --install "$work/sdl" >>"$work/sdl.log" 2>&1 ||
   { tail -30 "$work/sdl.log"; exit 1; }
@@ -55,7 +58,13 @@ mkdir -p "$work/sqlite"
   { tail -30 "$work/sqlite/"*.log; exit 1; }
 # No threads in the browser, and no disk to sync: the page's file system is memory, copied to
 # IndexedDB after each write by the page itself (an fsync there would try to suspend the program).
-emcc $flags -DSQLITE_THREADSAFE=0 -DSQLITE_NO_SYNC -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+# Left out, as the game's store uses none of it: JSON functions, UTF-16 APIs, deprecated calls,
+# shared cache, progress and authorizer hooks, tracing, column declared types, sqlite3_get_table
+# and sqlite3_complete (options that leave the generated parser alone, so safe in the amalgamation).
+emcc $small -DSQLITE_THREADSAFE=0 -DSQLITE_NO_SYNC -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
+  -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_DECLTYPE \
+  -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_COMPLETE -DSQLITE_DQS=0 \
   -c "$work/sqlite/sqlite3.c" -o "$work/sqlite/sqlite3.o"
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite/sqlite3.o"
 cp "$work/sqlite/sqlite3.h" "$work/sqlite/sqlite3ext.h" "$prefix/include/"
@@ -70,7 +79,7 @@ cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$i
 objs=()
 for f in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp imgui_demo.cpp backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp; do
   o="$work/imgui/$(basename "$f" .cpp).o"
-  em++ $flags -I"$imgui" -I"$prefix/include" -I"$prefix/include/SDL2" \
+  em++ $small -I"$imgui" -I"$prefix/include" -I"$prefix/include/SDL2" \
     -DIMGUI_STB_RECT_PACK_FILENAME="<stb/stb_rect_pack.h>" -DIMGUI_STB_TRUETYPE_FILENAME="<stb/stb_truetype.h>" \
     -c "$imgui/$f" -o "$o" &
   objs+=("$o")

@@ -37,6 +37,25 @@ bool Application::OpenURL(const std::string& url) {
 
 void Application::setUrlOpener(std::function<void(const std::string&)> o) { opener() = std::move(o); }
 
+namespace {
+struct Installer {
+  std::function<bool()> can;
+  std::function<void()> install;
+};
+Installer& installer() {
+  static Installer i;
+  return i;
+}
+}  // namespace
+
+bool Application::CanInstall() { return installer().can && installer().can(); }
+void Application::Install() {
+  if (CanInstall() && installer().install) installer().install();
+}
+void Application::setInstaller(std::function<bool()> canInstall, std::function<void()> install) {
+  installer() = {std::move(canInstall), std::move(install)};
+}
+
 int Screen::width() { return World::require().screen.width; }
 int Screen::height() { return World::require().screen.height; }
 ScreenState::Orientation Screen::orientation() { return World::require().screen.orientation(); }

@@ -1,5 +1,6 @@
 #include "engine/platform/browser_page.h"
 
+#include "engine/app/Application.h"
 #include "engine/app/Lifecycle.h"
 #include "engine/core/World.h"
 #include "engine/gui/Pressable.h"
@@ -50,7 +51,15 @@ EM_JS(void, SetAudioSuspended, (int suspended), {
 
 // A page cannot close its tab: after the game's Exit it says so instead of freezing on the last frame.
 EM_JS(void, ShowClosed, (), {
+  Module["gameClosed"] = true;
   if (Module["showNotice"]) Module["showNotice"]("Corvane has closed. Reload the page to fly again.");
+});
+
+EM_JS(int, PageCanInstall, (), {
+  return Module["canInstall"] && Module["canInstall"]() ? 1 : 0;
+});
+EM_JS(void, PageInstall, (), {
+  if (Module["install"]) Module["install"]();
 });
 
 EM_JS(int, ScreenAngle, (), {
@@ -116,6 +125,7 @@ void Attach(World& world) {
   p.hidden = false;
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnMotion);
+  engine::Application::setInstaller([] { return PageCanInstall() == 1; }, [] { PageInstall(); });
   EmscriptenVisibilityChangeEvent now;
   if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden) SetHidden(true);
 }
@@ -124,6 +134,7 @@ void Detach() {
   Page& p = ThePage();
   if (p.hidden) SetHidden(false);
   emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+  engine::Application::setInstaller(nullptr, nullptr);
   if (p.world && p.world->app.quit) ShowClosed();
   p.world = nullptr;
 }
@@ -163,6 +174,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_find(const char* name) 
     }
   }
   return text.c_str();
+}
+
+// The back gesture (the page's history) as the device's back key: Escape pressed and released.
+extern "C" EMSCRIPTEN_KEEPALIVE void corvane_page_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+  }
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int corvane_page_hidden() { return engine::window::browser::ThePage().hidden ? 1 : 0; }

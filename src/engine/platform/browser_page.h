@@ -1,7 +1,8 @@
 // The page around the game when it runs in a browser (the frame hand-off is in browser_frame.h): a
-// hidden tab pauses the game (time scale 0, audio suspended)
-// as a phone does when the app goes to the background; the motion sensor is the accelerometer; and
-// scripts on the page read the game's report through corvane.report(). Outside a browser every call
+// hidden tab is the app in the background (engine/app/Lifecycle.h: game time stands still, audio
+// suspended, saved settings copied out); the motion sensor is the accelerometer; the back gesture
+// is the back key; the browser's install prompt is Application::Install; and scripts on the page
+// read the game's report through corvane.report(). Outside a browser every call
 // does nothing, so the window mode runs the same code on both.
 #pragma once
 

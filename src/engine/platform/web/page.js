@@ -2,32 +2,72 @@
 // IndexedDB, full screen and the motion sensor on the first touch, and the corvane.* calls that
 // scripts on the page (the browser test) use to read the game.
 
-// ?scene=range&seed=1&seconds=20 becomes --scene range --seed 1 --seconds 20; a bare key is a flag.
-// ?args=WORDS passes words as they are (the prefs tool: ?args=prefs list).
-// ?input=FILE fetches a touch script from this site into the file system and plays it.
+// A link carries only what a player's link may: ?scene=NAME, ?seed=N and ?input=FILE (a touch
+// script from this site, fetched into the file system and played). Anything else (?args=prefs
+// reset, output files, other options) is refused with one line on the page and the game does not
+// start, so a link can never edit or overwrite saved progress.
+// Scripts on the page (the browser test) may set window.corvaneArguments to more command-line
+// words before this runs; a script on the page can reach IndexedDB anyway, so this gives it nothing
+// more. Files they name for writing must lie in the page's own output folder, /out.
 (function () {
+  var linkOptions = ["scene", "seed", "input"];
+  var writtenOptions = ["--data-dir", "--trace-out", "--report", "--screenshot"];
+  var outDir = "/out";
   var params = new URLSearchParams(window.location.search);
   var args = [];
   var fetches = [];
+  var refusal = null;
+  function shown(text) {  // one line, cut: a link's text goes on the page as plain text
+    text = String(text).replace(/[\u0000-\u001f\u007f]/g, "?");
+    return text.length > 60 ? text.slice(0, 60) + "…" : text;
+  }
+  function refuse(line) {
+    if (refusal === null) refusal = line;
+  }
+  // Inside /out after "." and ".." are resolved (the page's file system has no links there).
+  function inOutDir(file) {
+    if (typeof file !== "string" || file.charAt(0) !== "/") return false;
+    var parts = [];
+    file.split("/").forEach(function (seg) {
+      if (seg === "" || seg === ".") return;
+      if (seg === "..") parts.pop(); else parts.push(seg);
+    });
+    return parts.length >= 2 && "/" + parts[0] === outDir;
+  }
+
   params.forEach(function (value, key) {
-    if (key === "args") {  // ?args=prefs set Coins 500: words passed as they are
-      value.split(/\s+/).filter(Boolean).forEach(function (w) { args.push(w); });
+    if (linkOptions.indexOf(key) < 0) {
+      refuse("A link may set only scene, seed and input; \"" + shown(key) + "\" was refused and the game did not start.");
       return;
     }
     if (key === "input") {
-      var url = new URL(value, window.location.href);
-      if (url.origin !== window.location.origin) {
-        Module.showError && Module.showError("The input script must come from this site: " + value);
+      var url;
+      try { url = new URL(value, window.location.href); } catch (e) { url = null; }
+      if (!url || url.origin !== window.location.origin) {
+        refuse("The input script must come from this site: " + shown(value));
         return;
       }
       fetches.push(url.href);
       args.push("--input", "/tmp/input.jsonl");
       return;
     }
-    args.push("--" + key);
-    if (value !== "") args.push(value);
+    args.push("--" + key, value);
   });
+  if (Array.isArray(window.corvaneArguments)) {
+    var extra = window.corvaneArguments.map(String);
+    for (var i = 0; i < extra.length; i++) {
+      if (writtenOptions.indexOf(extra[i]) >= 0 && i + 1 < extra.length && extra[i + 1] !== "-" && !inOutDir(extra[i + 1])) {
+        refuse("Corvane writes files only in " + outDir + "/, not " + shown(extra[i + 1]) + ".");
+      }
+    }
+    // The prefs tool's words come first on a command line.
+    args = extra[0] === "prefs" ? extra.concat(args) : args.concat(extra);
+  }
   Module["arguments"] = args;
+  if (refusal !== null) {
+    Module["noInitialRun"] = true;
+    fetches = [];
+  }
 
   // The saved settings live under XDG_DATA_HOME; that folder is IndexedDB-backed and filled from the
   // browser's copy before the game starts.
@@ -55,10 +95,17 @@
     persist.again = true;
     if (!persist.running) Promise.resolve().then(function () { if (!persist.running && persist.again) runPersist(); });
   }
+  // Going to the background may be the last chance a phone gives: copy now, not after the frame.
+  Module["persistNow"] = function () {
+    if (persist.running) persist.again = true; else runPersist();
+  };
+  window.addEventListener("pagehide", function () { Module["persistNow"](); });
   function underSaved(path) { return typeof path === "string" && path.indexOf(savedRoot + "/") === 0; }
 
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
+    if (refusal !== null && Module.showError) Module.showError(refusal);
+    FS.mkdir(outDir);
     ENV["XDG_DATA_HOME"] = savedRoot;
     FS.mkdir(savedRoot);
     FS.mount(IDBFS, {}, savedRoot);
@@ -131,6 +178,63 @@
   }
   window.addEventListener("touchend", firstTouch, { passive: true });
 
+  // Android's back gesture (and the browser's Back button) walks the page's history. One entry of
+  // the page's own lies on top, and taking it is the game's back key (Escape), not leaving the page.
+  // Browsers skip entries made without the player's touch, so it is laid after one, and again after
+  // each use at the next touch; once the game has closed, Back leaves as usual.
+  var backArmed = false;
+  function armBack() {
+    if (backArmed || !window.history || !history.pushState || Module["gameClosed"]) return;
+    backArmed = true;
+    history.pushState({ corvaneBack: true }, "");
+  }
+  ["pointerdown", "touchend", "keydown"].forEach(function (type) {
+    window.addEventListener(type, armBack, { capture: true, passive: true });
+  });
+  window.addEventListener("popstate", function () {
+    if (!backArmed) return;
+    backArmed = false;
+    if (Module["gameClosed"]) { history.back(); return; }
+    if (Module["calledRun"] && Module["_corvane_page_back"]) Module["_corvane_page_back"]();
+  });
+
+  // Installable and offline: the service worker keeps the page's files under a version key. A new
+  // version found while playing waits, with a notice, and takes over at the next start.
+  function secure() {
+    return window.isSecureContext || location.hostname === "localhost" || location.hostname === "127.0.0.1";
+  }
+  if ("serviceWorker" in navigator && secure()) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").then(function (reg) {
+        var told = false;
+        function ready() {
+          if (told || !navigator.serviceWorker.controller) return;  // a first install is no update
+          told = true;
+          Module.toast && Module.toast("An update of Corvane is ready: it takes effect the next time you start it.");
+        }
+        if (reg.waiting) ready();
+        reg.addEventListener("updatefound", function () {
+          var w = reg.installing;
+          if (w) w.addEventListener("statechange", function () { if (w.state === "installed") ready(); });
+        });
+      }).catch(function (e) { console.warn("corvane: no offline copy: " + e); });
+    });
+  }
+  // Where the browser can install the page as an app, the menu offers it (the Install button).
+  var installPrompt = null;
+  window.addEventListener("beforeinstallprompt", function (e) {
+    e.preventDefault();
+    installPrompt = e;
+  });
+  window.addEventListener("appinstalled", function () { installPrompt = null; });
+  Module["canInstall"] = function () { return installPrompt !== null; };
+  Module["install"] = function () {
+    if (!installPrompt) return;
+    var e = installPrompt;
+    installPrompt = null;
+    e.prompt();
+  };
+
   // Straight calls, not ccall: the game is always suspended in its frame wait when a page script
   // runs, and ccall would take that for the called function going asynchronous.
   window.corvane = {
@@ -158,6 +262,8 @@
       var r = Module.canvas.getBoundingClientRect();
       return { x: r.left + at.x * r.width / at.width, y: r.top + (at.height - at.y) * r.height / at.height };
     },
-    readFile: function (path) { return FS.readFile(path, { encoding: "utf8" }); }
+    readFile: function (path) { return FS.readFile(path, { encoding: "utf8" }); },
+    // The device's back key, as the back gesture sends it.
+    back: function () { Module["_corvane_page_back"](); }
   };
 })();
