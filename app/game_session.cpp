@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/ads/HouseAdNetwork.h"
 #include "harness/InputRecorder.h"
 #include "harness/InputScript.h"
@@ -97,7 +98,7 @@ int RunGameSession(const CliOptions& given) noexcept {
     engine::ads::NetworkSettings settings;
     std::string file = world.scenes().assetDir() + "/ads/network.json";
     try {
-      if (std::ifstream(file)) settings = engine::ads::NetworkSettings::load(file);
+      if (engine::assets::ReadWholeFile(file)) settings = engine::ads::NetworkSettings::load(file);
       if (!o.adsOverride.empty()) settings.override(o.adsOverride);
     } catch (const std::exception& e) {
       std::cerr << "corvane: " << e.what() << '\n';

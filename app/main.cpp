@@ -11,11 +11,16 @@
 #include "prefs_command.h"
 #include "engine/platform/WindowApp.h"
 
+// SDL's entry point: where a platform starts programs through SDL (a phone's app package calls
+// SDL_main from its Java or Objective-C side) this main is renamed SDL_main; on the desktop and in
+// the browser it stays main.
+#include <SDL2/SDL_main.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
   // Before any thread starts: one heap for the main thread (the GL calls) and one shared by all
   // the others. A heap per start worker and raster thread left about 0.5 MB of part-used pages

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -72,14 +73,12 @@ const AdBuildConfig& AdBuildConfig::current() {
   auto it = byFolder.find(dir);
   if (it != byFolder.end()) return it->second;
   std::string path = dir + "/ads/adunits.json";
-  std::ifstream f(path);
+  const std::optional<std::string> text = engine::assets::ReadWholeFile(path);
   AdBuildConfig c;
-  if (!f) {
+  if (!text) {
     c.error = path + ": cannot read the ad configuration";
   } else {
-    std::stringstream ss;
-    ss << f.rdbuf();
-    c = parse(ss.str(), path);
+    c = parse(*text, path);
   }
   return byFolder.emplace(dir, std::move(c)).first->second;
 }

@@ -1,8 +1,10 @@
 #include "game/StoreLinks.h"
 
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetSource.h"
 
 StoreLinks StoreLinks::Load(const std::string& assetDir, std::string* problem) {
   const std::string file = assetDir + "/config/store_links.json";
@@ -10,9 +12,9 @@ StoreLinks StoreLinks::Load(const std::string& assetDir, std::string* problem) {
     if (problem) *problem = "MENU: " + file + ": " + why;
     return StoreLinks{};
   };
-  std::ifstream in(file);
-  if (!in) return fail("cannot be read");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const std::optional<std::string> text = engine::assets::ReadWholeFile(file);
+  if (!text) return fail("cannot be read");
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return fail("expected an object with \"game\" and \"maker\" addresses");
   StoreLinks links;
   for (auto [key, out] : {std::pair{"game", &links.game}, std::pair{"maker", &links.maker}}) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Printable.h"
 #include "engine/core/World.h"
@@ -121,11 +122,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& label
 }
 
 InputScript InputScript::load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw std::runtime_error(safeLine(path, 200) + ": cannot read the input script");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), path);
+  const std::optional<std::string> text = engine::assets::ReadWholeFile(path);
+  if (!text) throw std::runtime_error(safeLine(path, 200) + ": cannot read the input script");
+  return parse(*text, path);
 }
 
 void InputScript::feed(double now, World& world) {

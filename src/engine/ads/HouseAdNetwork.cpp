@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/AdHold.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -75,10 +76,10 @@ void HouseAdNetwork::seed(uint64_t s) { random_.seed_(s ^ kStreamSalt); }
 void HouseAdNetwork::setStateFile(std::string path) {
   stateFile_ = std::move(path);
   if (stateFile_.empty()) return;
-  std::ifstream f(stateFile_);
-  if (!f) return;
+  const std::optional<std::string> text = assets::ReadWholeFile(stateFile_);
+  if (!text) return;
   try {
-    nlohmann::json j = nlohmann::json::parse(f);
+    nlohmann::json j = nlohmann::json::parse(*text);
     int c = j.value("consent", 0);
     if (c >= 0 && c <= 4) consent_ = static_cast<ConsentStatus>(c);
     if (j.contains("shows") && j["shows"].is_object())

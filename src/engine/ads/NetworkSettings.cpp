@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Printable.h"
 
@@ -57,13 +58,11 @@ bool setNumber(NetworkSettings& s, const std::string& key, double v) {
 NetworkSettings NetworkSettings::load(const std::string& path) {
   // Every part of a line may come from the file or the command line: made safe as scene errors are.
   const std::string file = safeLine(path, 200);
-  std::ifstream f(path);
-  if (!f) throw std::runtime_error(file + ": cannot read the ad network settings");
-  std::stringstream text;
-  text << f.rdbuf();
+  const std::optional<std::string> text = assets::ReadWholeFile(path);
+  if (!text) throw std::runtime_error(file + ": cannot read the ad network settings");
   nlohmann::json j;
   try {
-    j = parseJsonText(text.str(), 8);
+    j = parseJsonText(*text, 8);
   } catch (const JsonTextError& e) {
     throw std::runtime_error(file + ": " + e.what());
   }

@@ -15,6 +15,16 @@ std::string AssetSource::pathOf(std::string_view relative) const {
   return root_ + "/" + std::string(relative);
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return std::nullopt;
+  std::string out;
+  char chunk[16384];
+  for (size_t got; (got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0;) out.append(chunk, got);
+  SDL_RWclose(rw);
+  return out;
+}
+
 bool AssetSource::exists(std::string_view relative) const {
   SDL_RWops* rw = SDL_RWFromFile(pathOf(relative).c_str(), "rb");
   if (rw) SDL_RWclose(rw);

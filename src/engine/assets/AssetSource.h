@@ -4,6 +4,7 @@
 // file system and a phone's app package.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ class AssetError : public std::runtime_error {
  private:
   std::string file_, problem_;
 };
+
+/// A whole file by its full name through SDL_RWops, as the asset source reads (a phone's app
+/// package, the browser's files), for files that are not assets too (input scripts, saved state,
+/// caches); empty when it cannot be opened. An empty file gives an empty text.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 class AssetSource {
  public:

@@ -5,12 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include <unistd.h>
 #endif
+
+#include "engine/assets/AssetSource.h"
 
 namespace engine::window::program_cache {
 
@@ -87,8 +91,9 @@ std::string Key(const char* const* vertexParts, int vertexCount, const char* con
 
 GLuint Load(const std::string& dir, const std::string& key) {
   if (!Available(dir)) return 0;
-  std::ifstream in(FileFor(dir, key), std::ios::binary);
-  if (!in) return 0;
+  const std::optional<std::string> file = engine::assets::ReadWholeFile(FileFor(dir, key));
+  if (!file) return 0;
+  std::istringstream in(*file);
   char magic[4];
   uint32_t layout = 0, format = 0;
   std::vector<char> storedKey, binary;

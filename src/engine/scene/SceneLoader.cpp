@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AssetRoot.h"
 #include "engine/core/Behaviour.h"
@@ -52,11 +53,9 @@ namespace {
 std::string readFile(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw SceneError(path, "", "cannot read the file: it is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path, "", "cannot read the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::optional<std::string> text = assets::ReadWholeFile(path);
+  if (!text) throw SceneError(path, "", "cannot read the file");
+  return std::move(*text);
 }
 
 json parseJson(const std::string& text, const std::string& file) {

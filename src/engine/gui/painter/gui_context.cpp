@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/assets/AssetRoot.h"
 #include "engine/gfx/gl_api.h"
 
@@ -16,8 +17,8 @@ namespace engine::window {
 namespace {
 
 std::vector<char> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::optional<std::string> text = engine::assets::ReadWholeFile(path);
+  return text ? std::vector<char>(text->begin(), text->end()) : std::vector<char>();
 }
 
 }  // namespace
