@@ -368,7 +368,8 @@ try {
     check("the page links its manifest and a service worker takes it over", linked === `${origin}/corvane.webmanifest` && controlled,
       `manifest ${linked}, controlled ${controlled}`);
     await context.setOffline(true);
-    const offline = await page.evaluate(() => fetch("corvane.webmanifest?probe", { cache: "no-store" }).then(() => "reached", () => "unreachable"));
+    // A file the worker does not keep: only the network could answer.
+    const offline = await page.evaluate(() => fetch("fixtures/fire.jsonl", { cache: "no-store" }).then(() => "reached", () => "unreachable"));
     await page.reload();
     const back = await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null &&
       (window.corvane.find("AgreePrivacypolicy") || window.corvane.find("Play")), null, { timeout: 60000, polling: 100 })
@@ -390,7 +391,8 @@ try {
       await page.waitForFunction(() => window.corvane && window.corvane.firstFrameMs() !== null, null, { timeout: 60000 });
       const after = await page.waitForFunction(() => caches.keys().then((k) => k.length === 1 && /-next$/.test(k[0]) ? k : null),
         null, { timeout: 30000, polling: 200 }).then((h) => h.jsonValue(), () => null);
-      check("an update waits with a notice and runs from the next start", told && before.every((k) => !/-next$/.test(k)) && after !== null,
+      // Before the start the running version's copy is still there; after it only the new one.
+      check("an update waits with a notice and runs from the next start", told && before.some((k) => !/-next$/.test(k)) && after !== null,
         `notice ${told ? "shown" : "not shown"}, caches ${JSON.stringify(before)} → ${JSON.stringify(after)}`);
     } finally {
       fs.writeFileSync(sw, original);

@@ -49,7 +49,7 @@ def main():
         subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all"] + sorted(pngs), check=True)
 
     os.makedirs(os.path.join(tmp, "fonts"), exist_ok=True)
-    subprocess.run(["pyftsubset", font, "--unicodes=U+0020-00FF,U+FFFD", "--no-hinting", "--layout-features=",
+    subprocess.run(["pyftsubset", font, "--unicodes=U+0020-00FF,U+FFFD", "--no-hinting", "--layout-features=", "--drop-tables+=FFTM",
                     "--output-file=" + os.path.join(tmp, "fonts", "DejaVuSans.ttf")], check=True)
 
     shutil.rmtree(out, ignore_errors=True)
