@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/AdHold.h"
-#include "engine/assets/AssetSource.h"
 #include "engine/assets/AssetLibrary.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
