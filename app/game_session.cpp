@@ -157,7 +157,7 @@ int RunGameSession(const CliOptions& given) noexcept {
     if (!o.traceOut.empty() && o.traceOut != "-") {
       traceFile.open(o.traceOut);
       if (!traceFile) {
-        std::cerr << "corvane: cannot write the trace to '" << o.traceOut << "'\n";
+        std::cerr << "corvane: cannot write the trace to " << engine::quoteText(o.traceOut, 200) << '\n';
         return 2;
       }
       out = &traceFile;
@@ -281,7 +281,7 @@ int RunGameSession(const CliOptions& given) noexcept {
           [final = report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)] { return final; });
     }
     if (!o.reportFile.empty() && !writeTo(o.reportFile, text)) {
-      std::cerr << "corvane: cannot write the report to '" << o.reportFile << "'\n";
+      std::cerr << "corvane: cannot write the report to " << engine::quoteText(o.reportFile, 200) << '\n';
       return 2;
     }
   }

@@ -3,6 +3,7 @@
 // the bad value came from.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -52,6 +53,30 @@ TEST(ErrorLines, OptionValuesAreQuotedAndCut) {
       expectOneSafeLine(e.what());
     }
   }
+}
+
+// Output files the run cannot write: the path is quoted on the error line like any other value.
+TEST(ErrorLines, UnwritableOutputFilesAreQuoted) {
+  const std::string bad = "/nonexistent-dir/a\nb\x1b[2J.json";
+  for (const std::string& args : {"--trace Player --trace-out '" + bad + "'", "--report '" + bad + "'"}) {
+    SCOPED_TRACE(args);
+    const std::string cmd = std::string(CORVANE_BINARY) + " --headless --scene range --seconds 0.1 --data-dir " +
+                            (fs::temp_directory_path() / ("corvane-errlines-data-" + std::to_string(::getpid()))).string() +
+                            " " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+    pclose(p);
+    ASSERT_FALSE(err.empty());
+    ASSERT_EQ(err.back(), '\n');
+    err.pop_back();
+    expectOneSafeLine(err);
+    EXPECT_NE(err.find("a\\nb\\x1b[2J.json"), std::string::npos) << err;
+  }
+  fs::remove_all(fs::temp_directory_path() / ("corvane-errlines-data-" + std::to_string(::getpid())));
 }
 
 TEST(ErrorLines, NetworkFileErrorsNameTheFileAndStayOnOneLine) {
