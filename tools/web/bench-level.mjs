@@ -1,7 +1,8 @@
 // The browser build's frame rate in the level in play, on a phone-sized page (844x390) at 1x and at
 // 3x pixel density, in headless Chromium (software GL). The chase bot flies; a script presses the
-// level's START as a player would. fps = frames / wall time between game time 30 s and 45 s, read
-// from the page's own report. Writes {"fps1x": N, "fps3x": N} to the file named on the command line.
+// level's START as a player would. fps = frames / wall time between game time 16 s and 28 s (the
+// first level: START shows at about 12 s, the bot wins it at about 33 s), read from the page's own
+// report, which must still show the fight at the end. Writes {"fps1x": N, "fps3x": N} to the file named on the command line.
 // Environment: CORVANE_WEB_BUILD (build-web), CHROMIUM (/usr/bin/chromium).
 import { chromium } from "playwright-core";
 import fs from "node:fs";
@@ -49,13 +50,17 @@ async function levelFps(scale) {
   const page = await context.newPage();
   await page.goto(`${origin}/corvane.html?scene=level&seed=1&bot=chase&seconds=100000&input=/bench/start-level.jsonl`);
   const at = async (gameTime) => {
-    await page.waitForFunction((t) => window.corvane && window.corvane.report().game_time >= t, gameTime,
-      { timeout: 300000, polling: 50 });
+    // The report reads the game, which answers only once it has started.
+    await page.waitForFunction((t) => {
+      try { return window.corvane.report().game_time >= t; } catch { return false; }
+    }, gameTime, { timeout: 300000, polling: 50 });
     return page.evaluate(() => ({ frames: window.corvane.report().frames, now: performance.now() }));
   };
-  const a = await at(30);
-  const b = await at(45);
+  const a = await at(16);
+  const b = await at(28);
+  const ui = await page.evaluate(() => window.corvane.report().ui);
   await context.close();
+  if (!ui.Enemytextfield || ui.Title) throw new Error(`the level was not in play at the end: ${JSON.stringify(ui)}`);
   return ((b.frames - a.frames) * 1000) / (b.now - a.now);
 }
 
