@@ -12,8 +12,10 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 
 # Sized for the phone's download: -Oz against -O3 makes the wasm 3.45 MB instead of 4.19 (1.22 MB
 # against 1.37 with gzip) at the same frame rate in the browser test's range.
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# CORVANE_WEB_OPT=-O3 builds the other one, to measure them against each other.
+set(CORVANE_WEB_OPT "-Oz" CACHE STRING "Optimisation of the game's code in the browser build")
+set(CMAKE_C_FLAGS_RELEASE "${CORVANE_WEB_OPT} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${CORVANE_WEB_OPT} -DNDEBUG")
 
 # Scene errors are C++ exceptions caught by the engine; the browser build must catch them too.
 add_compile_options(-fexceptions)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/core/Printable.h"
 
 namespace engine {
@@ -22,9 +23,11 @@ nlohmann::json point(Vector2 p) { return nlohmann::json::array({p.x, p.y}); }
 }  // namespace
 
 std::optional<RecordingHeader> ReadRecordingHeader(const std::string& path) {
-  std::ifstream f(path);
-  std::string line;
-  if (!f || !std::getline(f, line) || line.rfind(kHeaderPrefix, 0) != 0) return std::nullopt;
+  // The header is the first line; a recording can be long, so only its start is read.
+  const std::optional<std::string> start = assets::ReadWholeFile(path, 64 * 1024);
+  if (!start) return std::nullopt;
+  const std::string line = start->substr(0, start->find('\n'));
+  if (line.rfind(kHeaderPrefix, 0) != 0) return std::nullopt;
   nlohmann::json j = nlohmann::json::parse(line.substr(std::char_traits<char>::length(kHeaderPrefix)), nullptr, false);
   if (!j.is_object()) throw std::runtime_error(safeLine(path, 200) + ":1: the recording's header is not a JSON object");
   RecordingHeader h;

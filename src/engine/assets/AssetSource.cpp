@@ -15,12 +15,13 @@ std::string AssetSource::pathOf(std::string_view relative) const {
   return root_ + "/" + std::string(relative);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return std::nullopt;
   std::string out;
   char chunk[16384];
-  for (size_t got; (got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0;) out.append(chunk, got);
+  for (size_t got; out.size() < limit && (got = SDL_RWread(rw, chunk, 1, std::min(sizeof chunk, limit - out.size()))) > 0;)
+    out.append(chunk, got);
   SDL_RWclose(rw);
   return out;
 }

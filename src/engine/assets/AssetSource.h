@@ -25,8 +25,9 @@ class AssetError : public std::runtime_error {
 
 /// A whole file by its full name through SDL_RWops, as the asset source reads (a phone's app
 /// package, the browser's files), for files that are not assets too (input scripts, saved state,
-/// caches); empty when it cannot be opened. An empty file gives an empty text.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+/// caches); empty when it cannot be opened. An empty file gives an empty text. `limit` bytes at
+/// most (a header).
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit = SIZE_MAX);
 
 class AssetSource {
  public:
