@@ -97,9 +97,10 @@ function(corvane_web_page target)
   if(NOT CORVANE_BROTLI)
     message(WARNING "no brotli program: the page gets .gz copies only (apt-get install brotli)")
   endif()
+  find_program(CORVANE_ZOPFLI zopfli)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DICONS=${CMAKE_SOURCE_DIR}/assets/icons
-      -DSW=${page}/sw.js -DBROTLI=${CORVANE_BROTLI} -P ${CMAKE_SOURCE_DIR}/cmake/web_finish.cmake
+      -DSW=${page}/sw.js -DBROTLI=${CORVANE_BROTLI} -DZOPFLI=${CORVANE_ZOPFLI} -P ${CMAKE_SOURCE_DIR}/cmake/web_finish.cmake
     COMMENT "The page's manifest, service worker and compressed copies"
     VERBATIM)
 endfunction()

@@ -1,6 +1,7 @@
 # After the page links: the web app manifest and its icons, the service worker with a version key
 # made from the files it keeps, and .gz and .br copies of each file for servers that send them.
-#   cmake -DOUT=build-web -DICONS=assets/icons -DSW=src/engine/platform/web/sw.js -DBROTLI=... -P web_finish.cmake
+#   cmake -DOUT=build-web -DICONS=assets/icons -DSW=src/engine/platform/web/sw.js -DBROTLI=... -DZOPFLI=...
+#         -P web_finish.cmake
 foreach(size 192 512)
   configure_file("${ICONS}/corvane-${size}.png" "${OUT}/icon-${size}.png" COPYONLY)
 endforeach()
@@ -44,7 +45,12 @@ foreach(f ${files} sw.js)
   endif()
   set(src "${OUT}/${f}")
   if(NOT EXISTS "${src}.gz" OR "${src}" IS_NEWER_THAN "${src}.gz")
-    execute_process(COMMAND gzip -9 -n -c "${src}" OUTPUT_FILE "${src}.gz" RESULT_VARIABLE rc)
+    # zopfli writes the same gzip format as gzip -9, about 5 % smaller, in a few seconds more.
+    if(ZOPFLI)
+      execute_process(COMMAND "${ZOPFLI}" --i5 -c "${src}" OUTPUT_FILE "${src}.gz" RESULT_VARIABLE rc)
+    else()
+      execute_process(COMMAND gzip -9 -n -c "${src}" OUTPUT_FILE "${src}.gz" RESULT_VARIABLE rc)
+    endif()
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "gzip ${f} failed")
     endif()

@@ -18,7 +18,7 @@ root=$(pwd)
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 missing_pkgs() { for p in "$@"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"; done; }
 
-packages=(emscripten dpkg-dev brotli vorbis-tools optipng fonttools tcl fonts-dejavu-core libstb-dev libtinygltf-dev nlohmann-json3-dev cmake ninja-build python3)
+packages=(emscripten dpkg-dev brotli zopfli vorbis-tools optipng fonttools tcl fonts-dejavu-core libstb-dev libtinygltf-dev nlohmann-json3-dev cmake ninja-build python3)
 [ "$mode" = test ] && packages+=(chromium)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || { [ "$mode" = test ] && packages+=(npm); }
@@ -69,7 +69,7 @@ emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TE
   -DCORVANE_WEB_PREFIX="$prefix" ${CORVANE_WERROR:+-DCORVANE_WERROR=$CORVANE_WERROR} >/dev/null
 cmake --build build-web -j "$jobs"
 ls -l build-web/corvane.html build-web/corvane.js build-web/corvane.wasm build-web/corvane.data | awk '{print "web: " $5 "\t" $9}'
-cat build-web/corvane.{html,js,wasm,data}.gz | wc -c | awk '{printf "web: %.2f MB with gzip -9 (html, js, wasm, data)\n", $1 / 1048576}'
+cat build-web/corvane.{html,js,wasm,data}.gz | wc -c | awk '{printf "web: %.2f MB gzipped (html, js, wasm, data)\n", $1 / 1048576}'
 
 case "$mode" in
   build) ;;

@@ -418,7 +418,7 @@ try {
     figures.gzMB = gzTotal / 1048576;
     figures.brMB = brTotal / 1048576;
     check("the page is at most 1.5 MB with gzip", gzTotal <= 1.5 * 1048576,
-      `${figures.gzMB.toFixed(2)} MB with gzip -9, ${figures.brMB.toFixed(2)} MB with brotli`);
+      `${figures.gzMB.toFixed(2)} MB gzipped (the .gz copies the server sends), ${figures.brMB.toFixed(2)} MB with brotli`);
   }
 
   // The first menu frame after navigation, in fresh contexts (nothing cached, no service worker).
