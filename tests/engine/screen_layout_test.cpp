@@ -9,6 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiLayout.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiWidgets.h"
 #include "engine/visual/Camera.h"
 #include "support/TestWorld.h"
@@ -174,6 +175,35 @@ TEST(GuiLayout, ListsZonesWidgetsThePassAndTheOverlayBackToFrontInDevicePixels) 
   // The next frame polls no zone: it is gone from the list.
   t.world.frame(1.0 / 60);
   EXPECT_EQ(gui::layout(t.world).front().kind, "button");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PortraitHold, UprightHoldsTheGameBehindTheHintAndSidewaysResumes) {
+  TestWorld t;
+  t.load(R"({"objects":[{"name":"Play","components":[{"type":"Button","fields":{"rect":[0,0,1920,1080],"target":"/Play","method":"Nothing"}}]}]})");
+  t.world.time.timeScale = 0.5f;  // the game's own choice, kept across the hold
+  t.world.screen.setDevice(1170, 2532, 3);
+  t.frames(1);
+  const double held = t.world.time.time;
+  EXPECT_EQ(t.world.time.timeScale, 0);
+  t.world.input().tap({300, 300});
+  t.frames(120);
+  EXPECT_DOUBLE_EQ(t.world.time.time, held) << "game time stands still while upright";
+  EXPECT_EQ(t.find("Play")->GetComponent<UIButton>()->clicks(), 0) << "taps reach nothing behind the hint";
+  const std::vector<gui::Element> shown = gui::layout(t.world);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().owner, "RotateHint");
+  EXPECT_EQ(shown.back().text, "Turn your phone sideways to fly.");
+  EXPECT_FALSE(shown.front().tap) << "the button under the hint takes no tap";
+
+  t.world.screen.setDevice(2532, 1170, 3);
+  t.frames(60);
+  EXPECT_EQ(t.world.time.timeScale, 0.5f);
+  EXPECT_GT(t.world.time.time, held + 0.4);
+  EXPECT_NE(gui::layout(t.world).back().owner, "RotateHint");
 }
 
 }  // namespace

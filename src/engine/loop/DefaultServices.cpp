@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ads/HouseAdNetwork.h"
+#include "engine/app/AppPause.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
@@ -58,6 +59,18 @@ struct AdNetworkStep final : Service {
   }
 };
 
+// 3. A screen held upright holds the game still behind a hint (the game is played sideways), as a
+// hidden tab does; its taps and keys reach nothing.
+struct PortraitHold final : Service {
+  void input(World& w) override {
+    AppPause& hold = w.slot<AppPause>();
+    const bool upright = w.screen.orientation() == ScreenState::Orientation::Portrait;
+    if (upright != hold.holds(AppPause::Portrait)) hold.set(w, AppPause::Portrait, upright);
+    hold.apply(w);
+    if (upright) w.input().setSuppressed(true);
+  }
+};
+
 // 3. Taps reach retained UI buttons; the back key closes the front panel before the game sees it.
 struct UiTaps final : Service {
   void input(World& w) override {
@@ -65,6 +78,18 @@ struct UiTaps final : Service {
     ui::dispatchBack(w);
   }
 };
+
+// In front of the whole pass, over the whole device screen.
+void drawRotateHint(World& w, GuiRecorder& rec) {
+  rec.beginHook("RotateHint");
+  const Rect all = w.screen.deviceRectLogical();
+  rec.setColor({1, 1, 1, 1.7f});  // the box's shade (0.55 alpha) made nearly opaque
+  rec.box(all, "", nullptr);
+  rec.setColor(Color::white());
+  GUIStyle text = GUISkin::centred(40, TextAnchor::MiddleCenter);
+  text.wordWrap = true;
+  rec.label({all.x + 40, all.y, all.width - 80, all.height}, "Turn your phone sideways to fly.", &text);
+}
 
 // 6. The GUI pass: a fresh record with this frame's clicks, then every GUI hook.
 struct GuiPass final : Service {
@@ -74,6 +99,7 @@ struct GuiPass final : Service {
     GuiRecorder& rec = w.gui();
     rec.begin(w.screen.width, w.screen.height, std::move(clicks));
     w.runGuiHooks([&rec](Behaviour& b) { rec.beginHook(b.gameObject().name); });
+    if (w.slot<AppPause>().holds(AppPause::Portrait)) drawRotateHint(w, rec);
   }
 };
 
@@ -91,6 +117,7 @@ struct DefaultServices {
   PhysicsStep physics;
   InputStep input;
   AdNetworkStep ads;
+  PortraitHold portrait;
   UiTaps ui;
   GuiPass gui;
   UnplayedSounds sounds;
@@ -108,7 +135,7 @@ World::World() : World(CoreOnly{}) {
   slot<SceneLoader>();
   slot<AdsSlot>();
   DefaultServices& d = slot<DefaultServices>();
-  for (Service* s : std::initializer_list<Service*>{&d.physics, &d.input, &d.ads, &d.ui, &d.gui, &d.sounds, &d.scenes})
+  for (Service* s : std::initializer_list<Service*>{&d.physics, &d.input, &d.ads, &d.portrait, &d.ui, &d.gui, &d.sounds, &d.scenes})
     addService(*s);
 }
 
