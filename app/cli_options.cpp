@@ -92,6 +92,10 @@ options:
                           point (2532x1170@3 is a phone held sideways). Default 1280x720; without
                           @D the display's density (a window), or 1. Behaviours see one logical
                           screen: 1280x720 scaled to fit, the longer side growing with the shape
+  --render-scale auto|P   window mode: draw the 3D scene at P% of the screen's resolution (25 to
+                          100) and stretch it; the GUI keeps full resolution. Default: the saved
+                          setting (the menu's GRAPHICS button), else automatic: full resolution up
+                          to 1.5 device pixels a point, about 460,000 pixels on denser screens
   --screenshot FILE       window mode: save a PNG of the frame at --at S (game time)
   --at S                  when to take the screenshot
   --fullscreen            window mode: fill the display
@@ -160,6 +164,14 @@ CliOptions ParseCli(const std::vector<std::string>& args) {
     else if (a == "--screen") {
       parseScreen(value(), o.screenWidth, o.screenHeight, o.screenDensity);
       o.screenGiven = true;
+    }
+    else if (a == "--render-scale") {
+      const std::string v = value();
+      if (v == "auto") o.renderScale = 0;
+      else if (!v.empty() && v.size() <= 3 && v.find_first_not_of("0123456789") == std::string::npos && std::stoi(v) >= 25 &&
+               std::stoi(v) <= 100)
+        o.renderScale = std::stoi(v);
+      else throw std::invalid_argument("--render-scale expects 'auto' or a percentage from 25 to 100, got '" + v + "'");
     }
     else if (a == "--screenshot") o.screenshotFile = value();
     else if (a == "--at") o.screenshotAt = parseSeconds(a, value());

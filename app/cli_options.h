@@ -31,7 +31,8 @@ struct CliOptions {
   int rasterThreads = 0;  ///< 0: picked for paced play; -1: the GL driver's own count ("all")
   int screenWidth = 1280;
   int screenHeight = 720;
-  float screenDensity = 0;  ///< device pixels a point; 0: the display's, or 1 headless
+  float screenDensity = 0;
+  int renderScale = -1;  ///< percent of the device's resolution for the 3D scene; 0 automatic; -1 the saved setting  ///< device pixels a point; 0: the display's, or 1 headless
   bool screenGiven = false;
 };
 

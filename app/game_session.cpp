@@ -16,6 +16,7 @@
 #include "harness/Trace.h"
 #include "engine/core/Printable.h"
 #include "engine/core/World.h"
+#include "engine/visual/RenderScale.h"
 #include "engine/input/Input.h"
 #include "engine/loop/RunLoop.h"
 #include "engine/prefs/PrefsStore.h"
@@ -81,6 +82,7 @@ int RunGameSession(const CliOptions& given) noexcept {
 
   engine::World world;
   world.screen.setDevice(o.screenWidth, o.screenHeight, o.screenDensity > 0 ? o.screenDensity : 1.0f);
+  world.slot<engine::RenderScaleChoice>().runOverride = o.renderScale;
   world.log.setEcho(o.verbose);
   if (o.seed) world.random.seed_(*o.seed);
   if (!o.assetDir.empty()) world.scenes().setAssetDir(o.assetDir);
@@ -271,6 +273,7 @@ int RunGameSession(const CliOptions& given) noexcept {
       report["frame_ms"] = {{"p50", stats.frameMsP50}, {"p95", stats.frameMsP95}};
       report["frame_split_ms"] = {{"simulation", stats.simMs}, {"render", stats.renderMs}, {"gui", stats.guiMs}};
       report["first_frame_ms"] = stats.firstFrameMs;
+      report["scene_resolution"] = {{"w", stats.sceneW}, {"h", stats.sceneH}};
       report["draw_calls"] = {{"p50", stats.drawCallsP50}};
     }
     // Keys and log lines may hold bytes that are not UTF-8; replace them rather than fail at exit.

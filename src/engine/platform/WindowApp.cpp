@@ -32,11 +32,13 @@
 #include "engine/gui/painter/gui_draw.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/scene_draw.h"
+#include "engine/gfx/scaled_target.h"
 #include "engine/gfx/screenshot.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/stderr_capture.h"
 #include "engine/platform/vibration_out.h"
 #include "engine/visual/Camera.h"
+#include "engine/visual/RenderScale.h"
 
 namespace engine::window {
 
@@ -80,19 +82,32 @@ struct WindowHost::Parts {
 
   void render() {
     auto t0 = Clock::now();
-    engine::Camera* cam = scene->Build(world, vm.drawableW, vm.drawableH, list);
+    // Phones draw the scene at a lower resolution and stretch it; the GUI keeps the full one.
+    const float k = engine::currentRenderScale(world);
+    int rw = vm.drawableW, rh = vm.drawableH;
+    bool scaled = false;
+    if (k < 0.999f) {
+      rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(vm.drawableW) * k)));
+      rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(vm.drawableH) * k)));
+      scaled = target->Begin(rw, rh);
+      if (!scaled) rw = vm.drawableW, rh = vm.drawableH;
+    }
+    stats.sceneW = rw;
+    stats.sceneH = rh;
+    engine::Camera* cam = scene->Build(world, rw, rh, list);
     if (cam) {
-      renderer->Render(list, vm.drawableW, vm.drawableH);
+      renderer->Render(list, rw, rh);
       drawCalls.push_back(renderer->Stats().drawCalls);
       listenerPos = list.camera.position;
       const Matrix4x4& v = list.camera.view;
       listenerRight = {v.at(0, 0), v.at(0, 1), v.at(0, 2)};
     } else {
       // No camera renders: an empty, dark screen under the GUI, as in any engine.
-      glViewport(0, 0, vm.drawableW, vm.drawableH);
+      glViewport(0, 0, rw, rh);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (scaled) target->Present(vm.drawableW, vm.drawableH);
     engine::Camera::setCurrent(nullptr);
     audio->Update(world, listenerPos, listenerRight);
     // No glFinish here: software GL would then rasterise the scene and the GUI as two passes over
@@ -113,6 +128,7 @@ struct WindowHost::Parts {
   // Made in this order while opening, and freed in the reverse one.
   std::optional<GlWindow> window;
   std::optional<Renderer> renderer;
+  std::optional<ScaledTarget> target;
   std::optional<GuiContext> gui;
   std::optional<TextureCache> textures;
   bool audioUp = false;
@@ -169,6 +185,7 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   if (!p.window->Create(o, &err)) return fail(err + "; --headless runs without a window");
   p.renderer.emplace();
   if (!p.renderer->Init(&err, cfg.programCacheDir)) return fail("the renderer did not start: " + err);
+  p.target.emplace();
   rasterThreads.reset();
   p.gui.emplace();
   std::string warning;
@@ -301,6 +318,7 @@ WindowStats WindowHost::close() noexcept {
     p.input->Close();
     p.scene->Clear();
     p.textures->Shutdown();
+    p.target->Destroy();
     p.gui->Shutdown();
     p.renderer->Shutdown();
 

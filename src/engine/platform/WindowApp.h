@@ -38,6 +38,7 @@ struct WindowStats {
   double firstFrameMs = 0;  ///< from the process's start to the first frame on screen
   double drawCallsP50 = 0;  ///< the renderer's draw calls in a frame, median over the run
   bool screenshotSaved = false;
+  int sceneW = 0, sceneH = 0;  ///< the scene's internal resolution in the last frame
 };
 
 /// The window's part of a run (engine/loop/RunLoop): SDL events and input before each frame; the
