@@ -207,3 +207,49 @@ TEST(PortraitHold, UprightHoldsTheGameBehindTheHintAndSidewaysResumes) {
 }
 
 }  // namespace
+
+#include "engine/prefs/PrefsStore.h"
+#include "engine/visual/RenderScale.h"
+
+namespace {
+
+TEST(RenderScale, AutomaticOnDenseScreensOnlyAndTheSettingCycles) {
+  struct Case {
+    int w, h;
+    float density;
+    int percent;
+    float scale;
+  } cases[] = {
+      {1280, 720, 1, 0, 1.0f},           // a desktop draws every pixel
+      {2560, 1440, 1.5f, 0, 1.0f},
+      {2532, 1170, 3, 0, 0.3944f},       // about 460,800 pixels
+      {2048, 1536, 2, 0, 0.3827f},
+      {2532, 1170, 3, 75, 0.75f},        // the player's choice wins
+      {2532, 1170, 3, 10, 0.25f},        // clamped to 25..100
+      {8000, 8000, 4, 0, 1.0f / 3.0f},   // never under a third of a side
+  };
+  for (const Case& c : cases) {
+    ScreenState s;
+    s.setDevice(c.w, c.h, c.density);
+    EXPECT_NEAR(renderScaleFor(s, c.percent), c.scale, 1e-3f) << c.w << "x" << c.h << "@" << c.density << " " << c.percent;
+  }
+
+  TestWorld t;
+  t.world.screen.setDevice(2532, 1170, 3);
+  t.load(R"({"objects":[{"name":"CycleRenderScale","components":[
+    {"type":"Button","fields":{"rect":[0,0,400,130],"target":"/CycleRenderScale","method":"CycleRenderScale"}},
+    {"type":"RenderScaleSetting"}]}]})");
+  t.frames(1);
+  UIButton* b = t.find("CycleRenderScale")->GetComponent<UIButton>();
+  EXPECT_EQ(b->text, "GRAPHICS AUTO");
+  const char* captions[] = {"GRAPHICS 100%", "GRAPHICS 75%", "GRAPHICS 50%", "GRAPHICS AUTO"};
+  const int saved[] = {100, 75, 50, 0};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(ui::clickButton(t.world, "CycleRenderScale"));
+    EXPECT_EQ(b->text, captions[i]);
+    EXPECT_EQ(t.world.prefs().getInt(kRenderScaleKey, -1), saved[i]);
+    EXPECT_NEAR(currentRenderScale(t.world), saved[i] ? saved[i] / 100.0f : 0.3944f, 1e-3f);
+  }
+}
+
+}  // namespace

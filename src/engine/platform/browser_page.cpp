@@ -160,17 +160,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_report() {
   return p.reportText.c_str();
 }
 
-// Where a tap would press the named button (object name or caption) now, in the engine's pixels
-// (origin bottom-left) with the screen's size, or null when none shows or it cannot be pressed.
+// Where a tap would press the named button (object name or caption) now, in device pixels (origin
+// bottom-left) with the drawable's size, or null when none shows or it cannot be pressed.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* corvane_page_find(const char* name) {
   using engine::window::browser::ThePage;
   auto& p = ThePage();
   static std::string text;
   text = "null";
   if (p.world && name) {
-    if (auto at = engine::gui::findPressable(*p.world, name)) {
-      text = "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) +
-             ",\"width\":" + std::to_string(p.world->screen.width) + ",\"height\":" + std::to_string(p.world->screen.height) + "}";
+    if (auto found = engine::gui::findPressable(*p.world, name)) {
+      // Device pixels over the whole drawable, so the page maps them onto the canvas as shown.
+      const engine::ScreenState& sc = p.world->screen;
+      const engine::Vector2 at = sc.deviceFromTouch(*found);
+      text = "{\"x\":" + std::to_string(at.x) + ",\"y\":" + std::to_string(at.y) +
+             ",\"width\":" + std::to_string(sc.deviceWidth) + ",\"height\":" + std::to_string(sc.deviceHeight) + "}";
     }
   }
   return text.c_str();

@@ -5,6 +5,7 @@
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
+#include "engine/visual/RenderScale.h"
 #include "engine/visual/StaticMesh.h"
 #include "engine/visual/TrailRenderer.h"
 
@@ -82,6 +83,7 @@ CORVANE_COMPONENT(LineRenderer)
 CORVANE_COMPONENT(TrailRenderer)
 CORVANE_COMPONENT(ParticleSystem)
 CORVANE_COMPONENT(StaticMesh)
+CORVANE_COMPONENT(RenderScaleSetting)
 
 /// The engine is a static library: the World constructor calls this so the linker keeps this file,
 /// and with it the registrations above.

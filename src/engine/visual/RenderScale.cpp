@@ -59,6 +59,5 @@ void RenderScaleSetting::show() {
   for (UIButton* b : gameObject().GetComponents<UIButton>()) b->text = Caption + " " + value;
 }
 
-CORVANE_COMPONENT(RenderScaleSetting)
-
+// Registered with the other visual components (RenderRegistration.cpp), which every world links.
 }  // namespace engine
