@@ -168,8 +168,10 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   o.fullscreen = cfg.fullscreen;
   o.vsync = !cfg.unpaced;
   o.rasterThreads = cfg.rasterThreads;
-  // Scripted and timed runs keep the asked screen size in pixels, so touch zones match headless.
-  o.highDpi = !cfg.deterministic;
+  // Scripted and timed runs keep the asked screen size in pixels (screenshots of that size). A page
+  // always takes its device pixels: the logical screen, and with it every touch zone, has the same
+  // size at any density, so scripts still play as headless.
+  o.highDpi = !cfg.deterministic || browser::InBrowser();
   GuiFonts fonts = GuiFonts::Build();
   // Set while the GL driver loads, which reads it, and put back after.
   std::optional<RasterThreadsEnv> rasterThreads(std::in_place, o);
