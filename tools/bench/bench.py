@@ -431,8 +431,11 @@ def main():
     floor_m = med(floor)
     rss_target = min(100.0, floor_m + 8) if floor_m == floor_m else 100.0
     mesa = os.popen("dpkg-query -W -f='${Version}' libgl1-mesa-dri").read().strip()
+    commit = os.popen(f"git -C '{HERE}' log -1 --format='%h %s'").read().strip()[:72]
     lines = [
         "# Corvane window benchmark",
+        "",
+        f"Code: {commit}.",
         "",
         f"{started}; {os.cpu_count()} CPUs, **shared with other engineers' builds and tests while it ran**: load "
         f"average {' '.join(load_before)} before and {' '.join(load_after)} after.",
