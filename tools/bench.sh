@@ -43,7 +43,7 @@ if [ "$WEB" = 1 ]; then
     web=(--web "$work/web.json")
   else
     echo "bench: the browser row failed (see the logs below); the report goes on without it" >&2
-    tail -5 "$work/web-build.log" "$work/web.log" >&2 || true
+    tail -n 5 "$work/web-build.log" "$work/web.log" >&2 || true
   fi
 fi
 

@@ -270,10 +270,10 @@ def corvane(scene, threads, paced, work, tag, data_dir):
         cmd += ["--raster-threads", str(threads)]
     env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
     # Frames, at 60 game frames a second: the level's START shows after about 15 s, so it is
-    # measured from 30 s to 70 s of game time, well before the bot has won it; the menu and the
-    # dogfight from 10 s to 50 s.
-    warmup = 1800 if scene == "level" else 600
-    window = 2400 if not paced else int(60 * ARGS.seconds)
+    # measured from 25 s to 45 s of game time, before the bot's jet is first shot down (about 60 s)
+    # or the level won; the menu and the dogfight from 10 s to 30 s.
+    warmup = 1500 if scene == "level" else 600
+    window = 1200 if not paced else int(60 * ARGS.seconds)
     r = measure(cmd, env, work, tag, warmup, window, frames=True)
     # Its report (written when SIGTERM closes it) says where it ended and whether its jet was down.
     try:
@@ -442,8 +442,8 @@ def main():
         f"Xvfb {W}x{H}x24, Mesa llvmpipe ({mesa}); "
         f"{ARGS.runs} interleaved rounds (menu, level, dogfight, GL-117, paced dogfight). Unpaced runs at 2 raster "
         "threads (`--raster-threads 2`; GL-117 with LP_NUM_THREADS=2). Corvane's unpaced runs are measured over the "
-        "same stretch of each scene whatever their speed: 2400 presented frames (40 s of game time) from game time "
-        "30 s in the level, 10 s in the menu and the dogfight; "
+        "same stretch of each scene whatever their speed: 1200 presented frames (20 s of game time) from game time "
+        "25 s in the level, 10 s in the menu and the dogfight; "
         f"the paced dogfight over frames 600 to {600 + int(60 * ARGS.seconds)}; GL-117 over {ARGS.seconds:g} s, "
         "4 s after its deathmatch starts.",
         "fps = frames between the first and last swap inside the measured window (swap times logged by a "
