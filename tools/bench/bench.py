@@ -138,16 +138,18 @@ def band_stats(rows, y0, y1, w):
     return [c / max(n, 1) for c in total], len(colours)
 
 
-def draws_world(shot):
-    """True when the picture shows a world: the upper and lower thirds differ (sky over ground),
-    neither is black, and the frame is far from flat (HUD, terrain shading). Returns (ok, why)."""
+def draws_world(shot, sky_over_ground=True):
+    """True when the picture shows a world: neither the upper nor the lower third is black, the frame
+    is far from flat (HUD, terrain shading) and, where asked (GL-117's level flight), the two thirds
+    differ: sky over ground. A jet in a dive sees only ground, so Corvane's runs, whose state the
+    report tells, are not asked for sky. Returns (ok, why)."""
     w, h, rows = shot
     top, top_n = band_stats(rows, 0, h // 3, w)
     low, low_n = band_stats(rows, 2 * h // 3, h, w)
     _, all_n = band_stats(rows, 0, h, w)
     diff = sum(abs(a - b) for a, b in zip(top, low))
     why = f"upper third {[round(c) for c in top]}, lower third {[round(c) for c in low]}, {all_n} colours"
-    ok = diff > 30 and sum(top) > 60 and sum(low) > 30 and all_n > 40
+    ok = (diff > 30 or not sky_over_ground) and sum(top) > 60 and sum(low) > 30 and all_n > 40
     return ok, why
 
 
@@ -173,7 +175,8 @@ class SwapLog:
         return len(self.stamps)
 
 
-def measure(cmd, env, work, tag, warmup, window, stop_signal=signal.SIGTERM, before=None, frames=False):
+def measure(cmd, env, work, tag, warmup, window, stop_signal=signal.SIGTERM, before=None, frames=False,
+            sky_over_ground=True):
     """Runs cmd on a fresh X server; returns a dict with fps, cores, rss, the end screenshot's check
     and whether the process lived through the whole run. The warm-up and the measured window are
     seconds, or with `frames` counts of presented frames (the same stretch of the game in every
@@ -222,7 +225,7 @@ def measure(cmd, env, work, tag, warmup, window, stop_signal=signal.SIGTERM, bef
         out["fps"] = (len(inside) - 1) / (inside[-1] - inside[0]) if len(inside) > 1 else float("nan")
         out["cores"] = (c1 - c0) / (t1 - t0)
         out["seconds"] = t1 - t0
-        ok, why = draws_world(shot)
+        ok, why = draws_world(shot, sky_over_ground)
         write_png(os.path.join(ARGS.shots, f"{tag}.png"), *shot)
         out["ok"], out["why"] = ok, ("" if ok else "the screen shows no world: ") + why
         return out
@@ -274,7 +277,7 @@ def corvane(scene, threads, paced, work, tag, data_dir):
     # or the level won; the menu and the dogfight from 10 s to 30 s.
     warmup = 1500 if scene == "level" else 600
     window = 1200 if not paced else int(60 * ARGS.seconds)
-    r = measure(cmd, env, work, tag, warmup, window, frames=True)
+    r = measure(cmd, env, work, tag, warmup, window, frames=True, sky_over_ground=False)
     # Its report (written when SIGTERM closes it) says where it ended and whether its jet was down.
     try:
         with open(report) as f:
@@ -452,8 +455,8 @@ def main():
         "medians with the spread (min–max) of the good runs.",
         "Corvane's level and dogfight are flown by `--bot chase` (seed 1; the level's START pressed by a script); a "
         "run counts only when it ends in its scene with its jet flying (its report: no player death, no end "
-        "screen), and every run, GL-117's too, ends with a screenshot of the X screen that must show sky over "
-        f"ground; a run that dies at any point or fails a check is run again (up to {ARGS.tries} tries).",
+        "screen), and every run ends with a screenshot of the X screen that must show a drawn world (GL-117's: sky over "
+        f"ground, which catches its black-world starts); a run that dies at any point or fails a check is run again (up to {ARGS.tries} tries).",
         "",
         "| figure | Corvane | GL-117 (deathmatch) | ratio | target |",
         "|---|---|---|---|---|",
