@@ -10,27 +10,16 @@
 #include <string>
 
 #include "engine/assets/AssetPaths.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string out;
-};
+using RunResult = testing_support::CommandResult;
 
 RunResult run(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + std::string(CORVANE_BINARY) + " " + args + " 2>&1";
-  RunResult r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::RunCommand(env + std::string(CORVANE_BINARY) + " " + args + " 2>&1");
 }
 
 std::string slurp(const fs::path& p) {

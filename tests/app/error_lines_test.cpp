@@ -13,6 +13,7 @@
 
 #include "cli_options.h"
 #include "engine/ads/NetworkSettings.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -63,13 +64,7 @@ TEST(ErrorLines, UnwritableOutputFilesAreQuoted) {
     const std::string cmd = std::string(CORVANE_BINARY) + " --headless --scene range --seconds 0.1 --data-dir " +
                             (fs::temp_directory_path() / ("corvane-errlines-data-" + std::to_string(::getpid()))).string() +
                             " " + args + " 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string err;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
-    pclose(p);
+    std::string err = testing_support::RunCommand(cmd).out;
     ASSERT_FALSE(err.empty());
     ASSERT_EQ(err.back(), '\n');
     err.pop_back();

@@ -2,7 +2,6 @@
 // Runs the game executable for the scene-extras tests, in a scratch folder of its own.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,26 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace extras_test {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int code;
-  std::string out;  ///< standard output and error
-};
+using RunResult = testing_support::CommandResult;  // out: standard output and error
 
 inline RunResult RunGame(const std::string& args) {
-  const std::string cmd = std::string(CORVANE_BINARY) + " " + args + " 2>&1";
-  RunResult r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::RunCommand(std::string(CORVANE_BINARY) + " " + args + " 2>&1");
 }
 
 inline std::string Slurp(const fs::path& p) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "engine/assets/AssetPaths.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +34,10 @@ class ScriptedLoop : public ::testing::Test {
   }
   /// Runs the game with these arguments on this test's data directory; returns the exit code.
   int corvane(const std::string& args) {
-    std::string cmd = std::string(CORVANE_BINARY) + " " + args + " --data-dir " + (dir / "data").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    output.clear();
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto r = testing_support::RunCommand(std::string(CORVANE_BINARY) + " " + args + " --data-dir " +
+                                         (dir / "data").string() + " 2>&1");
+    output = std::move(r.out);
+    return r.code;
   }
   /// Plays a script headless and returns the report.
   nlohmann::json play(const std::string& scriptFile, double seconds, const std::string& extra = "") {

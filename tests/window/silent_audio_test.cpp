@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace fs = std::filesystem;
 
 TEST(SilentAudio, NoDriverChatterOnStderrAndOneLogLine) {
@@ -20,16 +22,11 @@ TEST(SilentAudio, NoDriverChatterOnStderrAndOneLogLine) {
                           "SDL_AUDIODRIVER=alsa " + std::string(CORVANE_BINARY) +
                           " --scene menu --seconds 0.5 --data-dir " + (dir / "data").string() + " --report " +
                           (dir / "r.json").string() + " 2>&1 >/dev/null";
-  std::string err;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
-  const int status = pclose(p);
+  const testing_support::CommandResult run = testing_support::RunCommand(cmd);
+  const std::string& err = run.out;
   if (err.find("no display") != std::string::npos || err.find("renderer did not start") != std::string::npos)
     GTEST_SKIP() << "no window here: " << err;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  ASSERT_EQ(run.code, 0) << err;
   EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
   EXPECT_EQ(err, "");
   std::ifstream in(dir / "r.json");
