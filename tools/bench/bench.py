@@ -287,7 +287,7 @@ def corvane(scene, threads, paced, work, tag, data_dir):
         r["ui"] = shown[:120]
         if rep.get("scene") != scene:
             r["ok"], r["why"] = False, f"ended in scene {rep.get('scene')}"
-        elif deaths.get("Player", 0) or "JET IS DOWN" in shown:
+        elif deaths.get("Player", 0) or "SHOT DOWN!" in shown or "JET IS DOWN" in shown:
             r["ok"], r["why"] = False, "its jet was down"
         elif scene == "level" and ("READY" in shown or "MISSION" in shown):
             r["ok"], r["why"] = False, "the level was not in play: " + shown[:80]
