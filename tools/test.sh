@@ -11,11 +11,11 @@ export CORVANE_WERROR=ON
 tools/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 BUILD_TYPE=Debug tools/build.sh build-asan -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
-# The leak checker stops every thread at exit to scan them, and now and then its own tracer dies
-# while a driver thread is ending ("Tracer caught signal 11"), failing a test that passed. A test that
-# failed is run once more on its own; one that fails again fails the run.
-(cd build-asan && export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 &&
-  { ctest --output-on-failure -j "$jobs" || { echo "test.sh: running the failed sanitizer tests again, one at a time"; ctest --rerun-failed --output-on-failure; }; })
+# The leak checker's tracking of dynamic thread-local storage (intercept_tls_get_addr) reads a
+# stale entry once the GL driver's libraries have been unloaded, and its tracer dies at exit
+# ("Tracer caught signal 11", "DTLS ... at 0x...") after a window test has passed: it is off.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs")
 [ "${1:-}" = --native ] && exit 0
 for target in scene input_script prefs; do
   tools/fuzz.sh "$target" 60
