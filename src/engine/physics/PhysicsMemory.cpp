@@ -17,7 +17,7 @@ constexpr size_t kHeader = 16;
 constexpr int kClasses = 10;
 constexpr size_t kSmallest = 32;
 constexpr int kLarge = kClasses;      // header mark: not pooled
-constexpr size_t kKeptPerClass = 4096;  // freed blocks beyond this go back to the heap
+constexpr size_t kKeptBytesPerClass = size_t{1} << 20;  // freed blocks beyond 1 MiB a class go back
 
 int classFor(size_t bytes) {
   size_t size = kSmallest;
@@ -26,6 +26,7 @@ int classFor(size_t bytes) {
   return kLarge;
 }
 size_t classSize(int c) { return kSmallest << c; }
+size_t keptPerClass(int c) { return kKeptBytesPerClass / classSize(c); }
 
 // One free list a class and thread: the physics runs on one thread (its world's), and a block
 // freed on another thread simply joins that thread's lists. The lists run through the free blocks
@@ -69,7 +70,7 @@ void release(void* p) {
   if (!p) return;
   void* block = static_cast<char*>(p) - kHeader;
   const int c = *static_cast<int*>(block);
-  if (c == kLarge || t_free.count[c] >= kKeptPerClass) {
+  if (c == kLarge || t_free.count[c] >= keptPerClass(c)) {
     ::operator delete(block);
     return;
   }
