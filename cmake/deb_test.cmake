@@ -48,21 +48,6 @@ foreach(f "${bin}" "${assets}/scenes/build.json" "${root}/usr/share/applications
   endif()
 endforeach()
 
-file(READ "${assets}/scenes/sandbox.json" scene)
-string(JSON scene SET "${scene}" name "\"unpacked_only\"")
-file(WRITE "${assets}/scenes/unpacked_only.json" "${scene}")
-set(run "${SCRATCH}/run")
-file(MAKE_DIRECTORY "${run}")
-execute_process(COMMAND "${bin}" --headless --scene unpacked_only --seconds 1 --seed 1 --data-dir "${run}/data"
-    --report "${run}/report.json"
-  WORKING_DIRECTORY "${run}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the unpacked corvane exited ${rc}: ${out}")
-endif()
-file(READ "${run}/report.json" report)
-string(JSON played GET "${report}" scene)
-string(JSON frames GET "${report}" frames)
-if(NOT played STREQUAL "unpacked_only" OR NOT frames EQUAL 60)
-  message(FATAL_ERROR "the unpacked corvane played '${played}' for ${frames} frames, expected unpacked_only for 60")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/copy_plays.cmake")
+corvane_copy_plays("${bin}" "${assets}" "${SCRATCH}/run" unpacked_only unpacked)
 file(REMOVE_RECURSE "${SCRATCH}")
