@@ -35,7 +35,7 @@ bool TouchScreenVal::OnTouchPress() {
   const int count = engine::Input::touchCount();
   for (int i = 0; i < count; ++i) {
     const engine::Touch t = engine::Input::GetTouch(i);
-    if (!contains(t.position)) continue;
+    if (t.onControl || !contains(t.position)) continue;
     updateSlide(t.position);
     if (t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Stationary) result = true;
   }
@@ -49,7 +49,7 @@ engine::Vector2 TouchScreenVal::OnDragDirection(bool fixdrag) {
   const float h = static_cast<float>(engine::Screen::height());
   for (int i = 0; i < count; ++i) {
     const engine::Touch t = engine::Input::GetTouch(i);
-    if (!contains(t.position)) continue;
+    if (t.onControl || !contains(t.position)) continue;
     updateSlide(t.position);
     const engine::Vector2 q{t.position.x, h - t.position.y};
     if (t.phase == engine::TouchPhase::Began) {

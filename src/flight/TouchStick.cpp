@@ -34,7 +34,7 @@ void TouchStick::update() {
         position_ = t.position;
         seen = true;
       }
-    } else if (!finger_ && t.phase == engine::TouchPhase::Began && inside(area_, t.position) &&
+    } else if (!finger_ && t.phase == engine::TouchPhase::Began && !t.onControl && inside(area_, t.position) &&
                !inside(excluded_, t.position)) {
       finger_ = t.fingerId;
       centre_ = position_ = t.position;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "flight/MouseLock.h"
 #include "flight/TouchScreenVal.h"
@@ -121,6 +124,42 @@ TEST(TouchZone, TwoFingersShareOneAnchorAndTheLaterOneSetsTheResult) {
   in.t.frames(1);
   // Finger 0 moved 20 px but is measured from finger 1's anchor; finger 1 rests: offset 0.
   EXPECT_EQ(zone.OnDragDirection(false), (Vector2{0, 0}));
+}
+
+// A pause button drawn over the fire half, as in the level.
+class PauseOverFire : public engine::Behaviour {
+ public:
+  TouchScreenVal fire{{960, 0, 960, 1080}};
+  bool firing = false;
+  int pauses = 0;
+  void Update() override { firing = fire.OnTouchPress(); }
+  void OnGUI() override {
+    if (engine::GUI::Button({1750, 20, 150, 100}, "II")) ++pauses;
+  }
+};
+CORVANE_COMPONENT(PauseOverFire)
+
+TEST(TouchZone, AFingerThatLandsOnAButtonBelongsToTheButtonNotTheZoneBeneath) {
+  Touches in;
+  in.t.load(R"({"objects":[{"name":"P","components":[{"type":"PauseOverFire"}]}]})");
+  in.rest();
+  auto* p = in.t.find("P")->GetComponent<PauseOverFire>();
+  const Vector2 onButton{1825, 1080 - 70};  // touch y is from the bottom
+  in.t.world.input().tap(onButton);
+  in.t.frames(1);
+  EXPECT_EQ(p->pauses, 1);
+  EXPECT_FALSE(p->firing);
+  in.down(1, onButton);  // held on the button: never fires, even once it slides off
+  EXPECT_FALSE(p->firing);
+  in.move(1, {1500, 500});
+  in.rest();
+  EXPECT_FALSE(p->firing);
+  in.down(2, {1400, 500});  // another finger on the zone itself still fires
+  EXPECT_TRUE(p->firing);
+  in.up(1);
+  in.up(2);
+  in.down(1, Vector2{1200, 300});  // the lifted id, reused off the button
+  EXPECT_TRUE(p->firing);
 }
 
 TEST(MouseLock, LockingHidesTheCursorAndUnlockingFreesIt) {

@@ -58,6 +58,15 @@ bool GuiRecorder::hit(Rect r) const {
   return false;
 }
 
+bool GuiRecorder::buttonAt(Vector2 p) const {
+  for (const GuiCommand& c : commands_) {
+    if (c.kind != GuiCommand::Kind::Button) continue;
+    const Vector3 local = c.matrix.inverse().MultiplyPoint3x4({p.x, p.y, 0});
+    if (c.rect.Contains({local.x, local.y})) return true;
+  }
+  return false;
+}
+
 void GuiRecorder::label(Rect r, std::string_view text, const GUIStyle* style) {
   GuiCommand& c = add(GuiCommand::Kind::Label, r);
   c.text = text;

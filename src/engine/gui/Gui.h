@@ -93,6 +93,9 @@ class GuiRecorder {
   /// The zones polled in the frame of the last pass.
   const std::vector<GuiZone>& zones() const { return zones_; }
 
+  /// Whether a point (logical pixels, top-left origin) lies on a button of the last pass.
+  bool buttonAt(Vector2 p) const;
+
   /// All recorded label and button texts, in order (handy in tests).
   std::vector<std::string> texts() const;
 

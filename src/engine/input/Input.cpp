@@ -42,6 +42,14 @@ void InputState::setMousePosition(Vector2 p) {
   if (admit(p)) mouse_ = p;
 }
 
+void InputState::claimFinger(int id) {
+  Finger* f = finger(id);
+  if (!f || f->ended) return;
+  f->onControl = true;
+  for (Touch& t : touches_)
+    if (t.fingerId == id) t.onControl = true;
+}
+
 void InputState::fingerDown(int id, Vector2 pos) {
   if (!admit(pos)) return;
   events_.push_back({Event::Down, id, pos});
@@ -185,6 +193,7 @@ void InputState::beginFrame() {
     t.fingerId = id;
     t.position = f.pos;
     t.deltaPosition = f.pos - f.lastPos;
+    t.onControl = f.onControl;
     if (const TouchPhase* p = phaseOf(id)) {
       t.phase = *p;
       if (t.phase == TouchPhase::Moved && t.deltaPosition == Vector2{}) t.phase = TouchPhase::Stationary;

@@ -22,6 +22,7 @@ struct Touch {
   Vector2 deltaPosition;  ///< since the last frame
   TouchPhase phase = TouchPhase::Began;
   int tapCount = 1;
+  bool onControl = false;  ///< touched down on a button: the touch zones beneath it ignore this finger
 };
 
 enum class CursorLockMode { None, Locked, Confined };
@@ -110,6 +111,9 @@ class InputState {
   bool suppressed() const { return suppressed_; }
   const std::vector<Vector2>& overlayClicks() const { return clicks_; }
 
+  /// Marks a finger that touched down on a button, for as long as it stays down.
+  void claimFinger(int id);
+
   // --- Queries ---
   int touchCount() const { return static_cast<int>(touches().size()); }
   const Touch& touch(int i) const { return touches().at(static_cast<size_t>(i)); }
@@ -136,6 +140,7 @@ class InputState {
   struct Finger {
     Vector2 pos, lastPos;
     bool ended = false;
+    bool onControl = false;
   };
   std::vector<Event> events_;
   std::vector<int> deferredUps_;

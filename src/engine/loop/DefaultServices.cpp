@@ -47,7 +47,15 @@ struct PhysicsStep final : Service {
 
 // 3. Input for the frame: the touch list's phases, keys and buttons of this frame.
 struct InputStep final : Service {
-  void input(World& w) override { w.input().beginFrame(); }
+  void input(World& w) override {
+    InputState& in = w.input();
+    in.beginFrame();
+    // A finger that lands on a button of the GUI on screen belongs to that button, so a tap on
+    // pause or a weapon switch over the fire zone does not fire too.
+    const float h = static_cast<float>(w.screen.height);
+    for (const Touch& t : in.touches())
+      if (t.phase == TouchPhase::Began && w.gui().buttonAt({t.position.x, h - t.position.y})) in.claimFinger(t.fingerId);
+  }
 };
 
 // 3. The ad network's events, between frame ticks; a full-screen ad then takes the input.
