@@ -59,6 +59,7 @@ std::string ProgramCacheDir(const CliOptions& o) {
 int RunGameSession(const CliOptions& given) noexcept {
   using clock = std::chrono::steady_clock;
   auto wallStart = clock::now();
+  engine::window::browser::Mark("main");
 
   // A recording played back starts as it was made: its scene, seed and screen, unless the
   // command line says otherwise.
@@ -92,6 +93,7 @@ int RunGameSession(const CliOptions& given) noexcept {
     std::cerr << engine::printable(line) << '\n';
     world.log.write(line);
   }));
+  engine::window::browser::Mark("prefs");
 
   // The house ad network: its data file, this run's override, the run's seed and its own state
   // file beside the saved settings.
@@ -230,6 +232,7 @@ int RunGameSession(const CliOptions& given) noexcept {
       return 2;
     }
     if (!loadScene()) return 2;
+    engine::window::browser::Mark("scene");
     if (o.freeCamera) {
       if (!o.inputFile.empty()) extras::FreeCameraInput::setSource(world, &cameraInput);
       extras::AttachFreeCamera(world);
@@ -252,6 +255,7 @@ int RunGameSession(const CliOptions& given) noexcept {
     cfg.programCacheDir = ProgramCacheDir(o);
     engine::window::WindowHost window;
     if (int code = window.open(world, cfg); code != 0) return code;
+    engine::window::browser::Mark("window");
     // A page in a browser reads the report while the game runs (it never exits by itself).
     engine::window::browser::SetReportSource([&] {
       nlohmann::json r = buildReport();

@@ -173,6 +173,7 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   // size at any density, so scripts still play as headless.
   o.highDpi = !cfg.deterministic || browser::InBrowser();
   GuiFonts fonts = GuiFonts::Build();
+  browser::Mark("fonts");
   // Set while the GL driver loads, which reads it, and put back after.
   std::optional<RasterThreadsEnv> rasterThreads(std::in_place, o);
   auto fail = [](const std::string& message) {
@@ -185,8 +186,10 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   p.window.emplace();
   std::string err;
   if (!p.window->Create(o, &err)) return fail(err + "; --headless runs without a window");
+  browser::Mark("gl context");
   p.renderer.emplace();
   if (!p.renderer->Init(&err, cfg.programCacheDir)) return fail("the renderer did not start: " + err);
+  browser::Mark("renderer");
   p.target.emplace();
   rasterThreads.reset();
   p.gui.emplace();
@@ -195,6 +198,7 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
     return fail(err);
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
   p.textures.emplace();
+  browser::Mark("gui");
 
   // Sound is optional: no device (or a driver that will not open) means a silent game. The
   // drivers' own lines about looking for one go to the log, not the terminal.
@@ -217,6 +221,7 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
     }
   }
   p.audio.emplace(*p.mixer);
+  browser::Mark("audio");
   world.slot<AudioQueue>().keepForMixer(true);
 
   p.input.emplace();
@@ -275,6 +280,7 @@ bool WindowHost::beginFrame(World& world, double& delta) {
 void WindowHost::endFrame(World& world, double frameWorkMs, bool last) noexcept {
   Parts& p = *p_;
   p.simTotal += frameWorkMs - p.renderInFrame;
+  if (p.frames == 0) browser::Mark("first scene drawn");
   p.renderTotal += p.renderInFrame;
 
   auto guiStart = Clock::now();
@@ -288,6 +294,7 @@ void WindowHost::endFrame(World& world, double frameWorkMs, bool last) noexcept 
   p.painter->Draw(world, pixelScale, pointer);
   p.gui->EndFrame();
   p.guiTotal += MsSince(guiStart);
+  if (p.frames == 0) browser::Mark("first gui drawn");
 
   if (!p.stats.screenshotSaved && !p.cfg.screenshotFile.empty() && p.cfg.screenshotAt &&
       world.time.time + 1e-9 >= *p.cfg.screenshotAt)

@@ -150,6 +150,12 @@ engine::SafeInsets SafeAreaInsets(int drawableW, int windowW) {
 
 void SetReportSource(std::function<std::string()> source) { ThePage().report = std::move(source); }
 
+EM_JS(void, PageMark, (const char* name), {
+  if (typeof performance !== "undefined" && performance.mark) performance.mark("corvane " + UTF8ToString(name));
+});
+
+void Mark(const char* name) { PageMark(name); }
+
 }  // namespace engine::window::browser
 
 // The page's scripts call this through corvane.report(); the text stays valid until the next call.
@@ -201,6 +207,7 @@ void Detach() {}
 std::optional<engine::Vector3> MotionTilt() { return std::nullopt; }
 engine::SafeInsets SafeAreaInsets(int, int) { return {}; }
 void SetReportSource(std::function<std::string()>) {}
+void Mark(const char*) {}
 
 }  // namespace engine::window::browser
 

@@ -47,4 +47,8 @@ engine::Vector3 TiltFromMotion(engine::Vector3 reaction, int screenAngle);
 /// makes the page report nothing ("{}").
 void SetReportSource(std::function<std::string()> source);
 
+/// A named moment of the start on the page's performance timeline ("corvane NAME", seen in the
+/// browser's performance panel and read by tools/web/first-frame.mjs). Nothing outside a browser.
+void Mark(const char* name);
+
 }  // namespace engine::window::browser

@@ -10,6 +10,9 @@
 // words before this runs; a script on the page can reach IndexedDB anyway, so this gives it nothing
 // more. Files they name for writing must lie in the page's own output folder, /out.
 (function () {
+  // Moments of the start on the performance timeline (tools/web/first-frame.mjs reads them).
+  function mark(name) { if (typeof performance !== "undefined" && performance.mark) performance.mark("corvane " + name); }
+  mark("script");
   var linkOptions = ["scene", "seed", "input"];
   var writtenOptions = ["--data-dir", "--trace-out", "--report", "--screenshot"];
   var outDir = "/out";
@@ -102,8 +105,11 @@
   window.addEventListener("pagehide", function () { Module["persistNow"](); });
   function underSaved(path) { return typeof path === "string" && path.indexOf(savedRoot + "/") === 0; }
 
-  Module["preRun"] = Module["preRun"] || [];
-  Module["preRun"].push(function () {
+  // Before the wasm is ready (the file system is plain script): the browser reads IndexedDB while
+  // the wasm compiles, not after.
+  Module["preInit"] = Module["preInit"] || [];
+  Module["preInit"].push(function () {
+    mark("pre-init");
     if (refusal !== null && Module.showError) Module.showError(refusal);
     FS.mkdir(outDir);
     ENV["XDG_DATA_HOME"] = savedRoot;
@@ -112,6 +118,7 @@
     addRunDependency("saved-progress");
     FS.syncfs(true, function (err) {
       if (err) console.warn("corvane: the saved progress could not be read: " + err);
+      mark("saved progress read");
       removeRunDependency("saved-progress");
     });
     // Every change to a file under the saved folder (SQLite writes, truncates, renames and removes
@@ -198,27 +205,54 @@
     if (Module["calledRun"] && Module["_corvane_page_back"]) Module["_corvane_page_back"]();
   });
 
+  // The wasm began compiling in the page's head while it downloaded (corvaneWasm); here it meets the
+  // runtime's imports. A server that does not send it as application/wasm (or a browser without
+  // streaming compilation) gets the whole file compiled instead.
+  Module["instantiateWasm"] = function (imports, receive) {
+    var compiled = window.corvaneWasm || Promise.reject(new Error("no streaming compilation"));
+    compiled.catch(function () {
+      return fetch("corvane.wasm", { credentials: "same-origin" }).then(function (r) {
+        if (!r.ok) throw new Error(r.status + " " + r.statusText);
+        return r.arrayBuffer();
+      }).then(function (bytes) { return WebAssembly.compile(bytes); });
+    }).then(function (module) {
+      mark("wasm compiled");
+      return WebAssembly.instantiate(module, imports);
+    }).then(function (instance) {
+      mark("wasm instantiated");
+      receive(instance);
+    }, function (e) {
+      Module.showError && Module.showError("Corvane could not load its code: " + e);
+    });
+    return {};
+  };
+
   // Installable and offline: the service worker keeps the page's files under a version key. A new
-  // version found while playing waits, with a notice, and takes over at the next start.
+  // version found while playing waits, with a notice, and takes over at the next start. It is
+  // registered a second after the first frame: its install fetches and stores every file again,
+  // work the start does not need to wait behind.
   function secure() {
     return window.isSecureContext || location.hostname === "localhost" || location.hostname === "127.0.0.1";
   }
-  if ("serviceWorker" in navigator && secure()) {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").then(function (reg) {
-        var told = false;
-        function ready() {
-          if (told || !navigator.serviceWorker.controller) return;  // a first install is no update
-          told = true;
-          Module.toast && Module.toast("An update of Corvane is ready: it takes effect the next time you start it.");
-        }
-        if (reg.waiting) ready();
-        reg.addEventListener("updatefound", function () {
-          var w = reg.installing;
-          if (w) w.addEventListener("statechange", function () { if (w.state === "installed") ready(); });
-        });
-      }).catch(function (e) { console.warn("corvane: no offline copy: " + e); });
-    });
+  var shownFirstFrame = Module["onFirstFrame"];
+  Module["onFirstFrame"] = function () {
+    if (shownFirstFrame) shownFirstFrame();
+    if ("serviceWorker" in navigator && secure()) setTimeout(registerWorker, 1000);
+  };
+  function registerWorker() {
+    navigator.serviceWorker.register("sw.js").then(function (reg) {
+      var told = false;
+      function ready() {
+        if (told || !navigator.serviceWorker.controller) return;  // a first install is no update
+        told = true;
+        Module.toast && Module.toast("An update of Corvane is ready: it takes effect the next time you start it.");
+      }
+      if (reg.waiting) ready();
+      reg.addEventListener("updatefound", function () {
+        var w = reg.installing;
+        if (w) w.addEventListener("statechange", function () { if (w.state === "installed") ready(); });
+      });
+    }).catch(function (e) { console.warn("corvane: no offline copy: " + e); });
   }
   // Where the browser can install the page as an app, the menu offers it (the Install button).
   var installPrompt = null;
