@@ -191,6 +191,90 @@ TEST_F(PhysicsTest, RaysAgreeWithTheGeometryTheyCross) {
   checkFans();
 }
 
+/// The same for turned, scaled and moving boxes (every aircraft is one): a ray hits a box that its
+/// segment enters, at the face it enters through, and never the box it starts inside.
+TEST_F(PhysicsTest, RaysAgreeWithTurnedBoxesTheyCross) {
+  std::vector<BoxCollider*> boxes;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(-15, 15), size(0.5f, 6), unit(-1, 1), angle(0, 360);
+  for (int i = 0; i < 60; ++i) {
+    GameObject* g = object("C" + std::to_string(i), {coord(rng), coord(rng), coord(rng)});
+    g->transform().setEulerAngles({angle(rng), angle(rng), angle(rng)});
+    boxes.push_back(box(g, {size(rng), size(rng), size(rng)}));
+    if (i % 3 == 0) {
+      auto* rb = g->AddComponent<Rigidbody>();
+      rb->useGravity = false;
+      rb->setVelocity({unit(rng) * 20, unit(rng) * 20, unit(rng) * 20});
+      rb->setAngularVelocity({unit(rng) * 3, unit(rng) * 3, unit(rng) * 3});
+    } else if (i % 3 == 1) {
+      g->transform().setLocalScale({1.5f, 0.5f, 2});
+    }
+  }
+  // Entry fraction of the segment into box b grown by `pad` (negative inside it or when missed).
+  auto enters = [](const BoxCollider* b, Vector3 o, Vector3 d, float length, float pad, Vector3* normal) {
+    const Transform& t = b->transform();
+    const Vector3 s = t.localScale();
+    const Vector3 h{b->size.x * s.x / 2 + pad, b->size.y * s.y / 2 + pad, b->size.z * s.z / 2 + pad};
+    const Vector3 a = t.InverseTransformDirection(o - t.position()), v = t.InverseTransformDirection(d * length);
+    float t0 = 0, t1 = 1;
+    int axis = -1;
+    for (int k = 0; k < 3; ++k) {
+      const float ak = k == 0 ? a.x : k == 1 ? a.y : a.z, vk = k == 0 ? v.x : k == 1 ? v.y : v.z;
+      const float hk = k == 0 ? h.x : k == 1 ? h.y : h.z;
+      float tn = (-hk - ak) / vk, tf = (hk - ak) / vk;
+      if (tn > tf) std::swap(tn, tf);
+      if (tn > t0) t0 = tn, axis = k;
+      t1 = std::min(t1, tf);
+      if (t0 > t1) return -1.0f;
+    }
+    if (axis < 0) return -1.0f;
+    if (normal) {
+      const float vk = axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+      Vector3 n;
+      (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = vk > 0 ? -1 : 1;
+      *normal = t.rotation() * n;
+    }
+    return t0;
+  };
+  auto check = [&] {
+    int hitsSeen = 0;
+    for (int r = 0; r < 400; ++r) {
+      SCOPED_TRACE(r);
+      const Vector3 o{coord(rng), coord(rng), coord(rng)};
+      const Vector3 d = Vector3{unit(rng), unit(rng), unit(rng)}.normalized();
+      const float length = 5 + 30 * (unit(rng) + 1);
+      float nearest = 2;
+      BoxCollider* first = nullptr;
+      Vector3 normal;
+      bool grazing = false;
+      for (BoxCollider* b : boxes) {
+        Vector3 n;
+        const float t = enters(b, o, d, length, 0, &n);
+        // A box a little larger or smaller answers otherwise: the shape's tolerance decides.
+        grazing |= (enters(b, o, d, length, 0.05f, nullptr) >= 0) != (enters(b, o, d, length, -0.05f, nullptr) >= 0);
+        if (t >= 0 && t < nearest) nearest = t, first = b, normal = n;
+      }
+      if (grazing) continue;
+      RaycastHit hit;
+      ASSERT_EQ(Physics::Raycast(o, d, hit, length), first != nullptr);
+      EXPECT_EQ(Physics::Raycast(o, d, length), first != nullptr);
+      const Vector3 fan[3] = {d, -d, Vector3::Cross(d, Vector3::up())};
+      bool fanHits[3];
+      Physics::Raycast(o, fan, length, fanHits);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(fanHits[k], Physics::Raycast(o, fan[k], length)) << k;
+      if (!first) continue;
+      ++hitsSeen;
+      EXPECT_EQ(hit.collider, first);
+      EXPECT_NEAR(hit.distance, nearest * length, 0.02f);
+      EXPECT_GT(Vector3::Dot(hit.normal, normal), 0.999f);
+    }
+    EXPECT_GT(hitsSeen, 40);  // the field is dense enough to test hits, not only misses
+  };
+  check();
+  frames(5);
+  check();
+}
+
 TEST_F(QueryTest, OverlapSphereFindsCollidersTouchingOrInside) {
   struct Case {
     const char* name;

@@ -16,6 +16,46 @@ inline L pickLanes(M m, L x, L y) {
   return reinterpret_cast<L>((m & reinterpret_cast<M>(x)) | (~m & reinterpret_cast<M>(y)));
 }
 
+/// Bullet's ray test against one object, with boxes (every aircraft) done here in closed form: the
+/// general test runs an iterative convex cast, several times the cost of the whole walk that found
+/// the box, and only comes within its tolerance of the exact answer given here. As there, a segment
+/// that starts inside the box does not hit it, and a hit counts only nearer than the callback's
+/// closest fraction.
+void testRay(const btTransform& fromT, const btTransform& toT, btCollisionObject* o,
+             btCollisionWorld::RayResultCallback& cb) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+    btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), cb);
+    return;
+  }
+  const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btTransform& pose = o->getWorldTransform();
+  const btVector3 a = pose.invXform(fromT.getOrigin()), d = pose.invXform(toT.getOrigin()) - a;
+  float t0 = 0, t1 = 1;
+  int axis = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (d[k] == 0) {
+      if (a[k] < -h[k] || a[k] > h[k]) return;
+      continue;
+    }
+    const float inv = 1 / d[k];
+    float tn = (-h[k] - a[k]) * inv, tf = (h[k] - a[k]) * inv;
+    if (tn > tf) std::swap(tn, tf);
+    if (tn > t0) {
+      t0 = tn;
+      axis = k;
+    }
+    t1 = std::min(t1, tf);
+    if (t0 > t1) return;
+  }
+  if (axis < 0) return;  // starts inside
+  if (!(t0 < cb.m_closestHitFraction)) return;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;  // the face the segment enters through
+  btCollisionWorld::LocalRayResult r(o, nullptr, pose.getBasis() * n, t0);
+  cb.addSingleResult(r, true);
+}
+
 }  // namespace
 
 RayTree::Segment RayTree::segment(const btVector3& from, const btVector3& to) {
@@ -211,8 +251,7 @@ void RayTree::cast(const btVector3& from, const btVector3& to, btCollisionWorld:
         const Item& it = items_[i];
         if (!enters(seg, it.box, cb.m_closestHitFraction, t)) continue;
         if (!cb.needsCollision(it.object->getBroadphaseHandle())) continue;
-        btCollisionWorld::rayTestSingle(fromT, toT, it.object, it.object->getCollisionShape(),
-                                        it.object->getWorldTransform(), cb);
+        testRay(fromT, toT, it.object, cb);
         if (cb.m_closestHitFraction == 0) return;  // nothing can be nearer, or any hit was enough
       }
       continue;
@@ -371,8 +410,7 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
       for (uint32_t m = into[c] & live; m; m &= m - 1) {
         const int k = std::countr_zero(m);
         if (!cbs[k]->needsCollision(it.object->getBroadphaseHandle())) continue;
-        btCollisionWorld::rayTestSingle(fromT, toT[k], it.object, it.object->getCollisionShape(),
-                                        it.object->getWorldTransform(), *cbs[k]);
+        testRay(fromT, toT[k], it.object, *cbs[k]);
         fan.limit[k / 4][k % 4] = cbs[k]->m_closestHitFraction;
         if (cbs[k]->m_closestHitFraction == 0) live &= ~(1u << k);
       }
