@@ -28,8 +28,10 @@ void linkRenderRegistration();  // visual/RenderRegistration.cpp
 
 namespace {
 
+// The store in memory is made at its first use: a run that sets its own (every game session) never
+// pays for a second SQLite schema on its way to the first frame.
 struct PrefsSlot {
-  std::unique_ptr<PrefsStore> store = std::make_unique<PrefsStore>("", [](const std::string&) {});
+  std::unique_ptr<PrefsStore> store;
 };
 
 struct AdsSlot {
@@ -150,7 +152,11 @@ World::World() : World(CoreOnly{}) {
 InputState& World::input() { return slot<InputState>(); }
 GuiRecorder& World::gui() { return slot<GuiRecorder>(); }
 PhysicsWorld& World::physics() { return slot<PhysicsWorld>(); }
-PrefsStore& World::prefs() { return *slot<PrefsSlot>().store; }
+PrefsStore& World::prefs() {
+  std::unique_ptr<PrefsStore>& store = slot<PrefsSlot>().store;
+  if (!store) store = std::make_unique<PrefsStore>("", [](const std::string&) {});
+  return *store;
+}
 void World::setPrefs(std::unique_ptr<PrefsStore> p) { slot<PrefsSlot>().store = std::move(p); }
 SceneLoader& World::scenes() { return slot<SceneLoader>(); }
 ads::AdsSdk& World::ads() { return *slot<AdsSlot>().sdk; }

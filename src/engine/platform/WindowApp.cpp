@@ -109,7 +109,9 @@ struct WindowHost::Parts {
     }
     if (scaled) target->Present(vm.drawableW, vm.drawableH);
     engine::Camera::setCurrent(nullptr);
-    audio->Update(world, listenerPos, listenerRight);
+    // The first frame goes to the screen without waiting for clips to decode (the menu's music held
+    // the page's first frame 20 ms): the events wait in the queue and sound from the second frame.
+    if (frames > 0) audio->Update(world, listenerPos, listenerRight);
     // No glFinish here: software GL would then rasterise the scene and the GUI as two passes over
     // the framebuffer. The drawing itself happens at the swap, which counts as render time.
     renderInFrame = MsSince(t0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/AssetRoot.h"
@@ -135,9 +136,16 @@ void GuiContext::UploadFontAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 #ifdef __EMSCRIPTEN__
   // WebGL2 has no texture swizzle: white texels with the coverage as alpha, only while uploading.
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) rgba[i * 4 + 3] = coverage[i];
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // Written a texel at a time into memory left uninitialised: filling a vector a byte at a time
+  // took 30 ms of the page's start for the 7 MB.
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::unique_ptr<uint8_t[]> rgba(new uint8_t[n * 4]);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* t = &rgba[i * 4];
+    t[0] = t[1] = t[2] = 255;
+    t[3] = coverage[i];
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
 #else
   // Sampled as white with the coverage as alpha, the same texels ImGui's 32-bit form would give.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);

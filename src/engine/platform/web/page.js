@@ -116,10 +116,19 @@
     FS.mkdir(savedRoot);
     FS.mount(IDBFS, {}, savedRoot);
     addRunDependency("saved-progress");
-    FS.syncfs(true, function (err) {
-      if (err) console.warn("corvane: the saved progress could not be read: " + err);
-      mark("saved progress read");
-      removeRunDependency("saved-progress");
+    // The page's head opened the database already (corvaneSaved); the file system takes that
+    // connection when it is the one it would open itself, else it opens its own.
+    (window.corvaneSaved || Promise.resolve(null)).then(function (db) {
+      if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+        IDBFS.dbs[savedRoot] = db;
+      } else if (db) {
+        db.close();  // an open connection would hold back the file system's upgrade
+      }
+      FS.syncfs(true, function (err) {
+        if (err) console.warn("corvane: the saved progress could not be read: " + err);
+        mark("saved progress read");
+        removeRunDependency("saved-progress");
+      });
     });
     // Every change to a file under the saved folder (SQLite writes, truncates, renames and removes
     // its files) schedules a copy.
