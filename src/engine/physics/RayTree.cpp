@@ -342,6 +342,16 @@ void RayTree::refreshWide() {
   wideFresh_ = true;
 }
 
+void RayTree::ensureWide() {
+  if (!wideBuilt_) {
+    wide_.clear();
+    buildWide(0);
+    wideBuilt_ = true;
+    wideFresh_ = false;
+  }
+  if (!wideFresh_) refreshWide();
+}
+
 inline uint32_t RayTree::enteringWide(const Fan& fan, int k, const Wide& w) {
   // As `enters` for one segment against four boxes: the same operations in the same order.
   const int p = k / 4, l = k % 4;
@@ -365,13 +375,7 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
                        int count) {
   if (nodes_.empty() || count <= 0) return;
   count = std::min(count, kMaxEach);
-  if (!wideBuilt_) {
-    wide_.clear();
-    buildWide(0);
-    wideBuilt_ = true;
-    wideFresh_ = false;
-  }
-  if (!wideFresh_) refreshWide();
+  ensureWide();
   Fan fan;
   for (int a = 0; a < 3; ++a) fan.o[a] = from[a];
   fan.packs = (count + 3) / 4;
@@ -422,36 +426,57 @@ void RayTree::castEach(const btVector3& from, const btVector3* to, btCollisionWo
 void RayTree::sweep(const btVector3& from, btBroadphaseRayCallback& cb, const btVector3& lo, const btVector3& hi) {
   if (nodes_.empty()) return;
   // The segment runs along a unit direction for m_lambda_max; boxes widen by the moving shape's
-  // box, so the walk tests a point against them.
+  // box, so the walk tests a point against them. Walked four boxes at a time (a round's sweep is
+  // short, and testing node by node was most of its cost), depth first with the children in order,
+  // so objects are offered in the order, and exactly the set, that a walk of the binary tree gives
+  // (a box holds its children's, so skipping the middle level's test changes no answer).
   Segment seg;
   for (int a = 0; a < 3; ++a) {
     seg.o[a] = from[a];
     seg.inv[a] = cb.m_rayDirectionInverse[a];
     seg.sign[a] = cb.m_signs[a] ? 1 : 0;
   }
-  auto widened = [&](const Box& b) {
+  const float limit = cb.m_lambda_max;
+  {
     Box w;
     for (int a = 0; a < 3; ++a) {
-      w.v[0][a] = b.v[0][a] - hi[a];
-      w.v[1][a] = b.v[1][a] - lo[a];
+      w.v[0][a] = nodes_[0].box.v[0][a] - hi[a];
+      w.v[1][a] = nodes_[0].box.v[1][a] - lo[a];
     }
-    return w;
-  };
-  const float limit = cb.m_lambda_max;
-  float t;
-  stack_.clear();
-  if (enters(seg, widened(nodes_[0].box), limit, t)) stack_.push_back({0, t});
-  while (!stack_.empty()) {
-    const Node& n = nodes_[stack_.back().node];
-    const int at = stack_.back().node;
-    stack_.pop_back();
-    if (n.count > 0) {
-      for (int i = n.first; i < n.first + n.count; ++i)
-        if (enters(seg, widened(items_[i].box), limit, t)) cb.process(items_[i].object->getBroadphaseHandle());
+    float t;
+    if (!enters(seg, w, limit, t)) return;
+  }
+  ensureWide();
+  // As `enters` on the widened boxes: the same operations in the same order, lane by lane.
+  Lanes sub[2][3], o[3], inv[3];
+  for (int a = 0; a < 3; ++a) {
+    sub[0][a] = Lanes{hi[a], hi[a], hi[a], hi[a]};  // the low corners widen by the shape's high one
+    sub[1][a] = Lanes{lo[a], lo[a], lo[a], lo[a]};
+    o[a] = Lanes{seg.o[a], seg.o[a], seg.o[a], seg.o[a]};
+    inv[a] = Lanes{seg.inv[a], seg.inv[a], seg.inv[a], seg.inv[a]};
+  }
+  const Lanes lim{limit, limit, limit, limit};
+  sweepStack_.clear();
+  sweepStack_.push_back(0);
+  while (!sweepStack_.empty()) {
+    const Wide& w = wide_[static_cast<size_t>(sweepStack_.back())];
+    sweepStack_.pop_back();
+    Lanes tmin{0, 0, 0, 0}, tmax = lim;
+    for (int a = 0; a < 3; ++a) {
+      const Lanes l = (w.lo[a] - sub[0][a] - o[a]) * inv[a], h = (w.hi[a] - sub[1][a] - o[a]) * inv[a];
+      const Lanes tn = seg.sign[a] ? h : l, tf = seg.sign[a] ? l : h;
+      tmin = pickLanes(tmin < tn, tn, tmin);
+      tmax = pickLanes(tf < tmax, tf, tmax);
+    }
+    const LaneMask in = (tmin <= tmax) & (tmin < lim);
+    // A wide node holds either a leaf's objects or nodes, never both.
+    if (w.slot[0] < 0) {
+      for (int c = 0; c < w.count; ++c)
+        if (in[c]) cb.process(items_[static_cast<size_t>(~w.slot[c])].object->getBroadphaseHandle());
       continue;
     }
-    if (enters(seg, widened(nodes_[n.right].box), limit, t)) stack_.push_back({n.right, t});
-    if (enters(seg, widened(nodes_[at + 1].box), limit, t)) stack_.push_back({at + 1, t});
+    for (int c = w.count; c-- > 0;)
+      if (in[c]) sweepStack_.push_back(w.slot[c]);
   }
 }
 

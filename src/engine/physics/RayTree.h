@@ -110,12 +110,15 @@ class RayTree {
   };
   int buildWide(int node);
   void refreshWide();
+  /// Builds the wide view when the tree was rebuilt, and takes its boxes again when they changed.
+  void ensureWide();
   /// Lane bits of `w`'s children that segment `k` of `fan` enters before its closest fraction.
   [[gnu::always_inline]] static uint32_t enteringWide(const Fan& fan, int k, const Wide& w);
   std::vector<Wide> wide_;
   bool wideBuilt_ = false, wideFresh_ = false;
   std::vector<Step> stack_;  // kept, so casts allocate nothing once warm
   std::vector<Group> groups_;
+  std::vector<int> sweepStack_;
   std::vector<int> itemOf_;  ///< item index by the object's place in the world's array, or -1
 };
 
