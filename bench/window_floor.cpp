@@ -1,7 +1,11 @@
 // The memory floor of a window on this machine's GL: the game's kind of window and context
-// (1280x720, unpaced, 2 raster threads) drawing one lit triangle a frame and nothing else. Prints
-// its peak resident memory in MB after the given seconds (default 3), for tools/bench.sh to set
-// the game's windowed figure beside.
+// (1280x720, unpaced, 2 raster threads) drawing one lit triangle a frame and nothing else, its
+// program built as the game builds its own: loaded from the program folder when one is given and
+// holds it (else compiled, and kept there), then the compiler let go. Prints its peak resident
+// memory in MB after the given seconds (default 3), for tools/bench.sh to set the game's windowed
+// figure beside.
+//
+//   window_floor [SECONDS [PROGRAM_FOLDER]]
 #include "engine/gfx/gl_api.h"
 
 #include <cstdio>
@@ -45,6 +49,7 @@ double PeakRssMb() {
 int main(int argc, char** argv) {
   using namespace engine::window;
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+  const std::string programs = argc > 2 ? argv[2] : "";
   WindowOptions o;
   o.vsync = false;
   o.rasterThreads = 2;
@@ -58,10 +63,11 @@ int main(int argc, char** argv) {
     }
   }
   GlProgram program;
-  if (!program.Build(kVertex, kFragment, &error)) {
+  if (!program.Build(kVertex, kFragment, &error, programs)) {
     std::fprintf(stderr, "window_floor: %s\n", error.c_str());
     return 1;
   }
+  ReleaseShaderCompiler();
   const float vertices[] = {-0.8f, -0.8f, 0, 0, 0, -1, 0.8f, -0.8f, 0, 0, 0, -1, 0, 0.8f, 0, 0, 0, -1};
   GLuint vao = 0, vbo = 0;
   glGenVertexArrays(1, &vao);

@@ -524,6 +524,42 @@ TEST_F(RenderSmoke, KeptProgramsLoadInsteadOfCompilingAndDrawTheSame) {
   EXPECT_EQ(draw(loaded), compiled);
 }
 
+TEST_F(RenderSmoke, ProgramsStillCompileAfterTheCompilerIsLetGo) {
+  // The fixture's renderer compiled its programs; let go of the compiler twice (the second has
+  // nothing to let go of) and compile again: the new program draws as any other.
+  ReleaseShaderCompiler();
+  ReleaseShaderCompiler();
+  GlProgram p;
+  std::string err;
+  ASSERT_TRUE(p.Build("void main() { gl_Position = vec4(vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0), 0.0, 1.0); }\n",
+                      "out vec4 o_color;\nvoid main() { o_color = vec4(0.0, 1.0, 0.0, 1.0); }\n", &err))
+      << err;
+  ReleaseShaderCompiler();
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glViewport(0, 0, kW, kH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glUseProgram(p.Id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  glDeleteVertexArrays(1, &vao);
+  EXPECT_EQ(PixelAt(px, kW / 2, kH / 2)[1], 255);
+  EXPECT_EQ(PixelAt(px, kW / 2, kH / 2)[0], 0);
+  // And the renderer's own programs built on first use (point lights) still light what they reach.
+  DrawList d = CubeScene();
+  d.sun.direction = {0, 0, -1};
+  d.meshes[0].tint = {1, 1, 1, 1};
+  renderer_.Render(d, kW, kH);
+  const uint8_t unlit = PixelAt(ReadPixelsTopDown(kW, kH), kW / 2, kH / 2)[1];
+  d.lights.push_back({{0, 0, -1.5f}, {0, 1, 0, 1}, 2.0f, 2.5f});
+  renderer_.Render(d, kW, kH);
+  EXPECT_GT(PixelAt(ReadPixelsTopDown(kW, kH), kW / 2, kH / 2)[1], unlit + 60) << "the light reaches the cube";
+}
+
 TEST(RenderSmokeEs, ShadersBuildUnderGles3) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   GlWindow w;

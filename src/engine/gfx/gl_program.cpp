@@ -12,10 +12,13 @@ const char* GlslVersionLine() {
 
 namespace {
 
+bool compiledSinceRelease = false;
+
 // Precision statements are legal in GLSL 3.30 and required by ES fragment shaders.
 constexpr const char* kPrecision = "precision highp float;\nprecision highp int;\n";
 
 GLuint Compile(GLenum type, const char* const* parts, std::string* error) {
+  compiledSinceRelease = true;
   GLuint s = glCreateShader(type);
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
@@ -34,6 +37,16 @@ GLuint Compile(GLenum type, const char* const* parts, std::string* error) {
 }
 
 }  // namespace
+
+void ReleaseShaderCompiler() {
+  if (!compiledSinceRelease) return;
+  compiledSinceRelease = false;
+#ifndef __EMSCRIPTEN__
+  // Core since 4.1; a 3.3 context has it through ES2 compatibility (Mesa always offers that).
+  if (GlIsDesktop() && GlVersion() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) return;
+#endif
+  glReleaseShaderCompiler();
+}
 
 GlProgram::~GlProgram() { Destroy(); }
 

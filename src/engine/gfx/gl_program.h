@@ -13,6 +13,12 @@ namespace engine::window {
 // "#version 330 core" or "#version 300 es" for the current context.
 const char* GlslVersionLine();
 
+/// Lets the driver drop its compiler's state after a batch of compiles. Mesa keeps its GLSL
+/// built-in function library (about 6.5 MB) from the first compile until told so, which a run
+/// whose programs all come from the program cache never pays. Does nothing when no program was
+/// compiled since the last call (a following compile builds the library again).
+void ReleaseShaderCompiler();
+
 class GlProgram {
  public:
   GlProgram() = default;

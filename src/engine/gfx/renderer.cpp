@@ -262,7 +262,9 @@ bool Renderer::BuiltOnFirstUse(GlProgram& program, LazyProgram which, const char
   if (program.Id() != 0) return true;
   if (lazyFailed_[which]) return false;
   std::string error;
-  if (program.Build(vertex, fragment, &error, programCacheDir_)) return true;
+  const bool built = program.Build(vertex, fragment, &error, programCacheDir_);
+  ReleaseShaderCompiler();  // a lone compile, mid-run: the next may be minutes away or never come
+  if (built) return true;
   // The frame goes on with the plainer program (sun-only meshes, a sky without stars).
   std::cerr << "corvane: a shader did not build: " << error << '\n';
   lazyFailed_[which] = true;

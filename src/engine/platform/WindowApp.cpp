@@ -27,6 +27,7 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/frame_time_stats.h"
 #include "engine/platform/gl_window.h"
+#include "engine/gfx/gl_program.h"
 #include "engine/gfx/gpu_textures.h"
 #include "engine/gui/painter/gui_context.h"
 #include "engine/gui/painter/gui_draw.h"
@@ -199,6 +200,8 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   if (!p.gui->Init(p.window->Sdl(), p.window->Context(), std::move(fonts), &err, &warning, cfg.programCacheDir))
     return fail(err);
   if (!warning.empty()) std::cerr << "corvane: " << warning << '\n';
+  // Every program of the first frames is built; later ones come one at a time, as first needed.
+  ReleaseShaderCompiler();
   p.textures.emplace();
   browser::Mark("gui");
 
