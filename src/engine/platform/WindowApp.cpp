@@ -24,6 +24,7 @@
 #include "engine/audio/mixer/audio_mixer.h"
 #include "engine/platform/browser_frame.h"
 #include "engine/platform/browser_page.h"
+#include "engine/platform/browser_scene_canvas.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/frame_time_stats.h"
 #include "engine/platform/gl_window.h"
@@ -87,12 +88,16 @@ struct WindowHost::Parts {
     const float k = engine::currentRenderScale(world);
     int rw = vm.drawableW, rh = vm.drawableH;
     bool scaled = false;
+    const bool ownCanvas = sceneCanvas->IsOpen();
     if (k < 0.999f) {
       rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(vm.drawableW) * k)));
       rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(vm.drawableH) * k)));
-      scaled = target->Begin(rw, rh);
-      if (!scaled) rw = vm.drawableW, rh = vm.drawableH;
+      if (!ownCanvas) {
+        scaled = target->Begin(rw, rh);
+        if (!scaled) rw = vm.drawableW, rh = vm.drawableH;
+      }
     }
+    if (ownCanvas) sceneCanvas->Use(rw, rh);
     stats.sceneW = rw;
     stats.sceneH = rh;
     engine::Camera* cam = scene->Build(world, rw, rh, list);
@@ -109,6 +114,14 @@ struct WindowHost::Parts {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (scaled) target->Present(vm.drawableW, vm.drawableH);
+    if (ownCanvas) {
+      // The GUI's framebuffer starts each frame transparent over the scene's canvas.
+      sceneCanvas->Release();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, vm.drawableW, vm.drawableH);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     engine::Camera::setCurrent(nullptr);
     // The first frame goes to the screen without waiting for clips to decode (the menu's music held
     // the page's first frame 20 ms): the events wait in the queue and sound from the second frame.
@@ -129,6 +142,7 @@ struct WindowHost::Parts {
   World& world;
   WindowConfig cfg;
   // Made in this order while opening, and freed in the reverse one.
+  std::optional<browser::SceneCanvas> sceneCanvas;  ///< the renderer's context when open
   std::optional<GlWindow> window;
   std::optional<Renderer> renderer;
   std::optional<ScaledTarget> target;
@@ -186,12 +200,17 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
 
   // The device's back key arrives as a key event instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  p.sceneCanvas.emplace();
+  o.guiOverlay = p.sceneCanvas->Open();
   p.window.emplace();
   std::string err;
   if (!p.window->Create(o, &err)) return fail(err + "; --headless runs without a window");
   browser::Mark("gl context");
   p.renderer.emplace();
-  if (!p.renderer->Init(&err, cfg.programCacheDir)) return fail("the renderer did not start: " + err);
+  p.sceneCanvas->Use();
+  const bool rendererUp = p.renderer->Init(&err, cfg.programCacheDir);
+  p.sceneCanvas->Release();
+  if (!rendererUp) return fail("the renderer did not start: " + err);
   browser::Mark("renderer");
   p.target.emplace();
   rasterThreads.reset();
@@ -330,11 +349,16 @@ WindowStats WindowHost::close() noexcept {
     if (p.audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     p.vibration.close();
     p.input->Close();
+    p.sceneCanvas->Use();
     p.scene->Clear();
+    p.sceneCanvas->Release();
     p.textures->Shutdown();
     p.target->Destroy();
     p.gui->Shutdown();
+    p.sceneCanvas->Use();
     p.renderer->Shutdown();
+    p.sceneCanvas->Release();
+    p.sceneCanvas->Close();
 
     double seconds = std::chrono::duration<double>(Clock::now() - p.runStart).count();
     stats.fps = seconds > 0 ? static_cast<double>(p.frames) / seconds : 0;

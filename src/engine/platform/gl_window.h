@@ -18,6 +18,9 @@ struct WindowOptions {
   bool hidden = false;      // tests and probes
   bool gles = false;        // GLES 3.0 context instead of desktop GL 3.3 core
   bool vsync = true;        // pace frames to the display
+  /// The framebuffer holds only the GUI over a scene drawn on another surface (a browser's scene
+  /// canvas): with alpha to show the scene through, and no depth buffer, which nothing would use.
+  bool guiOverlay = false;
   /// Threads a software GL driver (Mesa's llvmpipe; GPU drivers ignore it) draws with:
   /// kAutoRasterThreads picks for a paced window and leaves an unpaced one to the driver, which
   /// also decides where LP_NUM_THREADS is set; kDriverRasterThreads always leaves it to the driver.
