@@ -92,12 +92,13 @@ struct WindowHost::Parts {
     if (k < 0.999f) {
       rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(vm.drawableW) * k)));
       rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(vm.drawableH) * k)));
-      if (!ownCanvas) {
-        scaled = target->Begin(rw, rh);
-        if (!scaled) rw = vm.drawableW, rh = vm.drawableH;
-      }
     }
-    if (ownCanvas) sceneCanvas->Use(rw, rh);
+    if (ownCanvas) {
+      sceneCanvas->Use(rw, rh);
+    } else if (rw != vm.drawableW || rh != vm.drawableH || !windowDepth) {
+      scaled = target->Begin(rw, rh);
+      if (!scaled) rw = vm.drawableW, rh = vm.drawableH;
+    }
     stats.sceneW = rw;
     stats.sceneH = rh;
     engine::Camera* cam = scene->Build(world, rw, rh, list);
@@ -161,6 +162,7 @@ struct WindowHost::Parts {
   bool running = false;  ///< open succeeded: close() has everything to shut down
 
   ViewMetrics vm;
+  bool windowDepth = true;  ///< the window's framebuffer has a depth buffer for the scene
   FrameTimeStats frameMs;
   std::vector<int> drawCalls;  ///< per rendered frame
   double simTotal = 0, renderTotal = 0, guiTotal = 0, renderInFrame = 0;
@@ -211,6 +213,13 @@ int WindowHost::open(World& world, const WindowConfig& cfg) noexcept {
   const bool rendererUp = p.renderer->Init(&err, cfg.programCacheDir);
   p.sceneCanvas->Release();
   if (!rendererUp) return fail("the renderer did not start: " + err);
+  // A page whose canvas was made for the GUI alone (no depth) when its scene canvas then failed:
+  // the scene draws offscreen, with a depth buffer of its own, at any scale.
+  if (browser::InBrowser() && !p.sceneCanvas->IsOpen()) {
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    p.windowDepth = bits > 0;
+  }
   browser::Mark("renderer");
   p.target.emplace();
   rasterThreads.reset();

@@ -51,6 +51,8 @@ bool SceneCanvas::Open() {
   a.preserveDrawingBuffer = EM_FALSE;
   a.majorVersion = 2;
   a.minorVersion = 0;
+  // The renderer keeps to core WebGL2; turning extensions on is a round trip each at startup.
+  a.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE before = emscripten_webgl_get_current_context();
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE made = emscripten_webgl_create_context("#scene", &a);
   if (made <= 0) {
