@@ -178,6 +178,7 @@ void GuiContext::ProcessEvent(const SDL_Event& e) {
 }
 
 void GuiContext::BeginFrame() {
+  boxes_.Clear();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 }
@@ -185,7 +186,14 @@ void GuiContext::BeginFrame() {
 void GuiContext::EndFrame() {
   ImGui::Render();
   if (const ImDrawData* data = ImGui::GetDrawData())
-    draw_.Render(*data, ImGui::GetIO().Fonts->TexID, ImGui::GetIO().Fonts->TexUvWhitePixel);
+    draw_.Render(*data, ImGui::GetIO().Fonts->TexID, ImGui::GetIO().Fonts->TexUvWhitePixel, &boxes_);
+}
+
+void GuiContext::RoundBox(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 fill, float rounding, ImU32 line, float thickness) {
+  // Square corners stay ImGui's: its fill is then two triangles with hard edges.
+  if (rounding > 0 && boxes_.Add(list, a, b, fill, rounding, line, thickness)) return;
+  list.AddRectFilled(a, b, fill, rounding);
+  if (thickness > 0) list.AddRect(a, b, line, rounding, 0, thickness);
 }
 
 ImFont* GuiContext::FontFor(float pixelSize) const {

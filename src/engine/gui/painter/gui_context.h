@@ -55,6 +55,11 @@ class GuiContext {
   void EndFrame();    // renders it into the current framebuffer
   int DrawCalls() const { return draw_.DrawCalls(); }  // of the last EndFrame
 
+  // A box from `a` to `b` with corners of `rounding`, filled with `fill` and outlined with `line`
+  // `thickness` wide (0: none): AddRectFilled and then AddRect, drawn as one quad (gui_boxes.h),
+  // or through ImGui's own shapes once the frame's table is full.
+  void RoundBox(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 fill, float rounding, ImU32 line = 0, float thickness = 0);
+
   // The loaded font to draw `pixelSize` text with (render it at that size; ImGui scales glyphs).
   ImFont* FontFor(float pixelSize) const;
   bool HasDejaVu() const { return dejavu_; }
@@ -66,6 +71,7 @@ class GuiContext {
   void UploadFontAtlas();
 
   GuiGl draw_;
+  GuiBoxes boxes_;  // this frame's
   bool ready_ = false;
   unsigned int fontTexture_ = 0;  // the atlas, 8-bit coverage
   bool dejavu_ = false;

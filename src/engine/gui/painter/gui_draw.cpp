@@ -117,7 +117,7 @@ void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
       Text(r, c.text, fontPx, c.style.alignment, Times(c.style.textColor, c.color), c.style.wordWrap);
       break;
     case K::Box:
-      dl_->AddRectFilled(a, b, ToU32(Times({0.05f, 0.06f, 0.08f, 0.55f}, c.color)), 4.0f * k);
+      gui_.RoundBox(*dl_, a, b, ToU32(Times({0.05f, 0.06f, 0.08f, 0.55f}, c.color)), 4.0f * k);
       Text({r.x + 4 * k, r.y + 4 * k, r.width - 8 * k, r.height - 8 * k}, c.text, fontPx, c.style.alignment,
            Times(c.style.textColor, c.color), c.style.wordWrap);
       break;
@@ -131,8 +131,7 @@ void GuiPainter::DrawCommand(const engine::GuiCommand& c) {
       if (bg.id)
         dl_->AddImage(TexId(bg.id), a, b, {0, 0}, {1, 1}, ToU32(c.color));
       else {
-        dl_->AddRectFilled(a, b, ToU32(Times(fill, c.color)), 6.0f * k);
-        dl_->AddRect(a, b, ToU32(Times({1, 1, 1, 0.28f}, c.color)), 6.0f * k, 0, 1.5f * k);
+        gui_.RoundBox(*dl_, a, b, ToU32(Times(fill, c.color)), 6.0f * k, ToU32(Times({1, 1, 1, 0.28f}, c.color)), 1.5f * k);
       }
       if (c.texture) {
         GpuTexture t = textures_.Get(c.texture.name);
@@ -183,9 +182,9 @@ void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
         float span = s->maxValue - s->minValue;
         float f = span != 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
         float round = std::min(r.height * 0.5f, 8.0f * k);
-        dl_->AddRectFilled(a, b, IM_COL32(0, 0, 0, 130), round);
-        if (f > 0) dl_->AddRectFilled(a, {r.x + r.width * f, b.y}, ToU32(s->color), round);
-        dl_->AddRect(a, b, IM_COL32(255, 255, 255, 70), round, 0, std::max(1.0f, k));
+        gui_.RoundBox(*dl_, a, b, IM_COL32(0, 0, 0, 130), round);
+        if (f > 0) gui_.RoundBox(*dl_, a, {r.x + r.width * f, b.y}, ToU32(s->color), round);
+        gui_.RoundBox(*dl_, a, b, 0, round, IM_COL32(255, 255, 255, 70), std::max(1.0f, k));
       } else if (auto* img = dynamic_cast<engine::UIImage*>(w)) {
         float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
         GpuTexture t = img->sprite ? textures_.Get(img->sprite.name) : GpuTexture{};
@@ -200,8 +199,7 @@ void GuiPainter::DrawWidgets(engine::World& world, bool overlay) {
         float k = !btn->interactable ? 0.5f : (hover && pointer_.down) ? 0.75f : hover ? 1.0f : 0.88f;
         engine::Color fill{base.r * k, base.g * k, base.b * k, base.a};
         float round = std::min(r.height * 0.25f, 12.0f * k);
-        dl_->AddRectFilled(a, b, ToU32(fill), round);
-        dl_->AddRect(a, b, IM_COL32(0, 0, 0, 90), round, 0, std::max(1.0f, 2.0f * k));
+        gui_.RoundBox(*dl_, a, b, ToU32(fill), round, IM_COL32(0, 0, 0, 90), std::max(1.0f, 2.0f * k));
         float lum = 0.3f * fill.r + 0.55f * fill.g + 0.15f * fill.b;
         engine::Color ink = lum > 0.55f ? engine::Color{0.1f, 0.1f, 0.12f, 1} : engine::Color::white();
         Text(r, btn->text, engine::ui::buttonFontPx(r.height, r.width, btn->text), engine::TextAnchor::MiddleCenter, ink, false);

@@ -38,6 +38,56 @@ out vec4 fragColor;
 void main() { fragColor = v_color; }
 )";
 
+// A box quad (see gui_boxes.h): its colour bytes name its row of the table. Distances are in the
+// units the box was laid out in (device pixels), as ImGui's fringes are, whatever moved it after.
+const char* const kGuiBoxVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_proj;
+uniform vec4 u_boxes[192];
+out vec2 v_local;
+flat out vec4 v_shape;
+flat out vec4 v_fill;
+flat out vec4 v_line;
+flat out float v_thickness;
+void main() {
+  int i = 3 * (int(a_color.r * 255.0 + 0.5) + 256 * int(a_color.g * 255.0 + 0.5));
+  vec4 box = u_boxes[i];
+  float smaller = min(box.x, box.y);
+  // Corner radii as ImGui clamps them: the fill's to the box, the outline's to its centre line,
+  // half a pixel inside the edge. An outline is at least a pixel wide.
+  v_shape = vec4(box.xy, max(min(box.z, smaller - 1.0), 0.0), max(min(box.z, smaller - 1.5), 0.0));
+  v_fill = u_boxes[i + 1];
+  v_line = u_boxes[i + 2];
+  v_line.a = box.w > 0.0 ? v_line.a : 0.0;
+  v_local = a_uv;
+  gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+  v_thickness = max(box.w, 1.0);
+}
+)";
+
+const char* const kGuiBoxFragment = R"(
+in vec2 v_local;
+flat in vec4 v_shape;  // half width, half height, the fill's and the outline's corner radius
+flat in vec4 v_fill;
+flat in vec4 v_line;
+flat in float v_thickness;
+out vec4 fragColor;
+float boxDistance(vec2 p, vec2 size, float r) {
+  vec2 q = abs(p) - size + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  float fill = v_fill.a * clamp(0.5 - boxDistance(v_local, v_shape.xy, v_shape.z), 0.0, 1.0);
+  float d = abs(boxDistance(v_local, v_shape.xy - 0.5, v_shape.w));
+  float line = v_line.a * clamp(0.5 * (v_thickness + 1.0) - d, 0.0, 1.0);
+  float a = line + fill * (1.0 - line);
+  vec3 rgb = (v_line.rgb * line + v_fill.rgb * fill * (1.0 - line)) / max(a, 1e-6);
+  fragColor = vec4(rgb, a);
+}
+)";
+
 bool OnWhitePixel(const ImDrawVert& v, ImVec2 white) { return v.uv.x == white.x && v.uv.y == white.y; }
 
 }  // namespace
@@ -163,8 +213,11 @@ bool GuiGl::Init(std::string* error, const std::string& programCacheDir) {
   Destroy();
   if (!textured_.Build(kGuiVertex, kGuiTexturedFragment, error, programCacheDir)) return false;
   if (!solid_.Build(kGuiVertex, kGuiSolidFragment, error, programCacheDir)) return false;
+  if (!box_.Build(kGuiBoxVertex, kGuiBoxFragment, error, programCacheDir)) return false;
   texturedProj_ = textured_.Uniform("u_proj");
   solidProj_ = solid_.Uniform("u_proj");
+  boxProj_ = box_.Uniform("u_proj");
+  boxTable_ = box_.Uniform("u_boxes");
   glUseProgram(textured_.Id());
   glUniform1i(textured_.Uniform("u_texture"), 0);
   glUseProgram(0);
@@ -181,9 +234,10 @@ void GuiGl::Destroy() {
   vao_ = vbo_ = ibo_ = 0;
   textured_.Destroy();
   solid_.Destroy();
+  box_.Destroy();
 }
 
-void GuiGl::Render(const ImDrawData& data, ImTextureID atlas, ImVec2 white) {
+void GuiGl::Render(const ImDrawData& data, ImTextureID atlas, ImVec2 white, const GuiBoxes* boxes) {
   drawCalls_ = 0;
   const int fbw = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
   const int fbh = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
@@ -206,6 +260,11 @@ void GuiGl::Render(const ImDrawData& data, ImTextureID atlas, ImVec2 white) {
   const float proj[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
   glUseProgram(solid_.Id());
   glUniformMatrix4fv(solidProj_, 1, GL_FALSE, proj);
+  if (boxes && boxes->Count() > 0) {
+    glUseProgram(box_.Id());
+    glUniformMatrix4fv(boxProj_, 1, GL_FALSE, proj);
+    glUniform4fv(boxTable_, boxes->Count() * 3, boxes->Table());
+  }
   glUseProgram(textured_.Id());
   glUniformMatrix4fv(texturedProj_, 1, GL_FALSE, proj);
   GLuint program = textured_.Id();
@@ -232,10 +291,12 @@ void GuiGl::Render(const ImDrawData& data, ImTextureID atlas, ImVec2 white) {
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbh) - y1), static_cast<GLsizei>(x1 - x0),
               static_cast<GLsizei>(y1 - y0));
-    const GLuint want = batch.solid ? solid_.Id() : textured_.Id();
+    const bool box = batch.texture == GuiBoxes::BoxTexture();
+    if (box && (!boxes || boxes->Count() == 0)) continue;  // quads without their table: nothing to draw
+    const GLuint want = box ? box_.Id() : batch.solid ? solid_.Id() : textured_.Id();
     if (program != want) glUseProgram(program = want);
     const auto id = static_cast<GLuint>(reinterpret_cast<intptr_t>(batch.texture));
-    if (!batch.solid && texture != id) glBindTexture(GL_TEXTURE_2D, texture = id);
+    if (!batch.solid && !box && texture != id) glBindTexture(GL_TEXTURE_2D, texture = id);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(batch.first) * sizeof(unsigned)));
     ++drawCalls_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/gfx/gl_program.h"
+#include "engine/gui/painter/gui_boxes.h"
 
 namespace engine::window {
 
@@ -71,13 +72,14 @@ class GuiGl {
   bool Init(std::string* error, const std::string& programCacheDir = {});  // needs the GL context current
   void Destroy();
   // Leaves blending, scissor, program and vertex array off/unbound, as the scene renderer expects.
-  void Render(const ImDrawData& data, ImTextureID atlas, ImVec2 whitePixel);
+  // `boxes`: the table of the frame's box quads (GuiBoxes::BoxTexture), when it has any.
+  void Render(const ImDrawData& data, ImTextureID atlas, ImVec2 whitePixel, const GuiBoxes* boxes = nullptr);
   /// The draw calls the last Render made.
   int DrawCalls() const { return drawCalls_; }
 
  private:
-  GlProgram textured_, solid_;
-  GLint texturedProj_ = -1, solidProj_ = -1;
+  GlProgram textured_, solid_, box_;
+  GLint texturedProj_ = -1, solidProj_ = -1, boxProj_ = -1, boxTable_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GuiPlan plan_;  // kept between frames: no allocation once warm
   int drawCalls_ = 0;
