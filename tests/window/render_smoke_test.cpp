@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -415,6 +416,83 @@ TEST_F(RenderSmoke, GuiBatchesDrawWhatTheListsOrderDraws) {
   gui.Shutdown();
 }
 
+// A rounded box drawn as one shaded quad looks like ImGui's fill and outline: the same pixels
+// within rounding along the straight edges and inside, and near them where the corners' polygons
+// only approximate the arcs; in the drawing order; still drawn once the frame's table is full.
+TEST_F(RenderSmoke, RoundBoxesDrawWhatImGuisShapesDraw) {
+  GuiContext gui;
+  std::string err;
+  ASSERT_TRUE(gui.Init(window_.Sdl(), window_.Context(), &err)) << err;
+  struct Case {
+    const char* what;
+    ImVec2 a, b;
+    float rounding;
+    ImU32 fill, line;
+    float thickness;
+  };
+  const Case cases[] = {
+      {"an opaque button with a dark outline", {10, 10}, {150, 60}, 10.56f, IM_COL32(214, 137, 30, 255),
+       IM_COL32(0, 0, 0, 90), 1.76f},
+      {"fractional edges, a light outline", {20.4f, 30.7f}, {133.3f, 97.6f}, 6, IM_COL32(28, 33, 43, 200),
+       IM_COL32(255, 255, 255, 71), 1.5f},
+      {"a translucent box without an outline", {5, 5}, {120, 110}, 4, IM_COL32(13, 15, 20, 140), 0, 0},
+      {"an outline alone, two pixels wide", {30, 20}, {140, 50}, 8, 0, IM_COL32(255, 255, 255, 70), 2},
+      {"rounding larger than the box allows", {60, 40}, {75, 52}, 12, IM_COL32(80, 200, 90, 255),
+       IM_COL32(0, 0, 0, 90), 1},
+  };
+  const auto draw = [&](const Case& c, bool asBox) {
+    glClearColor(0.35f, 0.55f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gui.BeginFrame();
+    ImDrawList& dl = *ImGui::GetForegroundDrawList();
+    if (asBox) {
+      gui.RoundBox(dl, c.a, c.b, c.fill, c.rounding, c.line, c.thickness);
+    } else {
+      dl.AddRectFilled(c.a, c.b, c.fill, c.rounding);
+      if (c.thickness > 0) dl.AddRect(c.a, c.b, c.line, c.rounding, 0, c.thickness);
+    }
+    gui.EndFrame();
+    return ReadPixelsTopDown(kW, kH);
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> shapes = draw(c, false), box = draw(c, true);
+    const float corner = c.rounding + c.thickness + 2;
+    int worst = 0, worstAway = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(PixelAt(shapes, x, y)[k] - PixelAt(box, x, y)[k]));
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const bool nearCorner = (fx < c.a.x + corner || fx > c.b.x - corner) && (fy < c.a.y + corner || fy > c.b.y - corner);
+        (nearCorner ? worst : worstAway) = std::max(nearCorner ? worst : worstAway, d);
+      }
+    EXPECT_LE(worstAway, 3) << c.what << ": edges and inside";
+    EXPECT_LE(worst, 48) << c.what << ": at the corners";
+  }
+
+  // Kept in order with what overlaps it, and more boxes than the table holds all show.
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gui.BeginFrame();
+  ImDrawList& dl = *ImGui::GetForegroundDrawList();
+  dl.AddRectFilled({0, 0}, {kW, 20}, IM_COL32(255, 0, 0, 255));
+  gui.RoundBox(dl, {10, 2}, {60, 18}, IM_COL32(0, 255, 0, 255), 4);
+  dl.AddRectFilled({30, 0}, {kW, 20}, IM_COL32(0, 0, 255, 255));
+  for (int i = 0; i < GuiBoxes::kMaxBoxes + 8; ++i) {
+    const float x = static_cast<float>(i % 18) * 8 + 4, y = static_cast<float>(i / 18) * 20 + 30;
+    gui.RoundBox(dl, {x, y}, {x + 7, y + 16}, IM_COL32(255, 255, 255, 255), 2, IM_COL32(0, 0, 0, 90), 1);
+  }
+  gui.EndFrame();
+  const std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+  EXPECT_EQ(PixelAt(px, 20, 10)[1], 255) << "the box over the first fill";
+  EXPECT_EQ(PixelAt(px, 40, 10)[2], 255) << "the fill drawn after the box covers it";
+  int shown = 0;
+  for (int i = 0; i < GuiBoxes::kMaxBoxes + 8; ++i)
+    shown += PixelAt(px, (i % 18) * 8 + 7, (i / 18) * 20 + 38)[0] > 200;
+  EXPECT_EQ(shown, GuiBoxes::kMaxBoxes + 8);
+  gui.Shutdown();
+}
+
 // The plan never moves a triangle past one drawn before it that it overlaps, whatever the states.
 TEST(GuiBatchPlan, OverlappingPiecesKeepTheirOrderAndApartOnesMerge) {
   ImGuiContext* ctx = ImGui::CreateContext();
@@ -586,6 +664,9 @@ TEST(RenderSmokeEs, ShadersBuildUnderGles3) {
   testing::internal::CaptureStderr();
   r.Render(d, 64, 64);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  GuiContext gui;
+  ASSERT_TRUE(gui.Init(w.Sdl(), w.Context(), &err)) << "the GUI's shaders too: " << err;
+  gui.Shutdown();
 }
 
 }  // namespace
