@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/gfx/terrain_mesh.h"
@@ -103,6 +105,106 @@ TEST(TerrainMesh, ChunksCoverTheSurfaceWithMatchingEdges) {
     }
   }
   EXPECT_EQ(tris, whole.TriangleCount());
+}
+
+// Every stride covers its chunk exactly once and meets its neighbours at every sample of their
+// shared edge: the edges used by one triangle only are the chunk's outline, sample by sample (a
+// crack, a hole or a T-junction leaves another), and the triangles' areas seen from above add up
+// to the chunk's. The samples kept are the full mesh's, in place and colour.
+TEST(TerrainMesh, CoarserStridesStayWatertightWithTheSameSamples) {
+  auto h = [](float x, float z) { return 30 * std::sin(x * 0.02f) + 20 * std::cos(z * 0.027f); };
+  HeightField f = SampleHeightField(h, {0, 0, 0}, 320, 160, 33, 17);  // 10 m cells, 32 x 16
+  const MeshData whole = BuildTerrainMesh(f);
+  const std::vector<MeshData> fine = BuildTerrainChunks(f, {}, 8);
+  for (int stride : {2, 4, 8}) {
+    SCOPED_TRACE(stride);
+    const std::vector<MeshData> chunks = BuildTerrainChunks(f, {}, 8, stride);
+    ASSERT_EQ(chunks.size(), 4u * 2u);
+    for (size_t k = 0; k < chunks.size(); ++k) {
+      const MeshData& c = chunks[k];
+      if (stride < 8)
+        EXPECT_LT(c.TriangleCount(), fine[k].TriangleCount());
+      else
+        EXPECT_EQ(c.TriangleCount(), fine[k].TriangleCount()) << "a stride of the whole chunk keeps every sample";
+      std::map<std::pair<long, long>, int> edges;
+      auto sample = [&](uint32_t v) {
+        const Vector3 p = c.positions[v];
+        const long x = std::lround(p.x / f.cellX), z = std::lround(p.z / f.cellZ);
+        const size_t w = static_cast<size_t>(z) * 33 + static_cast<size_t>(x);
+        EXPECT_NEAR((p - whole.positions[w]).magnitude(), 0.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(c.colors[v].g, whole.colors[w].g);
+        return z * 33 + x;
+      };
+      double area = 0;
+      for (size_t t = 0; t < c.indices.size(); t += 3) {
+        const long s[3] = {sample(c.indices[t]), sample(c.indices[t + 1]), sample(c.indices[t + 2])};
+        const Vector3 a = c.positions[c.indices[t]], b = c.positions[c.indices[t + 1]], d = c.positions[c.indices[t + 2]];
+        const float up = Vector3::Cross(b - a, d - a).y;  // clockwise from above: the front
+        EXPECT_GT(up, 1.0f) << "front-facing and not flat";
+        area += up / 2;
+        for (int i = 0; i < 3; ++i) ++edges[std::minmax(s[i], s[(i + 1) % 3])];
+      }
+      EXPECT_NEAR(area, 80.0 * 80.0, 1e-2);
+      const Bounds box = fine[k].ComputeBounds();
+      const long x0 = std::lround(box.min.x / f.cellX), z0 = std::lround(box.min.z / f.cellZ);
+      int outline = 0;
+      for (const auto& [edge, uses] : edges) {
+        if (uses == 2) continue;
+        ASSERT_EQ(uses, 1);
+        const long ax = edge.first % 33 - x0, az = edge.first / 33 - z0, bx = edge.second % 33 - x0, bz = edge.second / 33 - z0;
+        const bool alongX = az == bz && (az == 0 || az == 8) && std::abs(ax - bx) == 1;
+        const bool alongZ = ax == bx && (ax == 0 || ax == 8) && std::abs(az - bz) == 1;
+        EXPECT_TRUE(alongX || alongZ) << "open edge inside the chunk: " << ax << "," << az << " - " << bx << "," << bz;
+        ++outline;
+      }
+      EXPECT_EQ(outline, 4 * 8);
+    }
+  }
+}
+
+TEST(TerrainMesh, StrideErrorIsHowFarTheDroppedSamplesLie) {
+  HeightField plane = SampleHeightField([](float x, float z) { return 0.5f * x - 2 * z; }, {0, 0, 0}, 80, 80, 9, 9);
+  EXPECT_NEAR(StrideError(plane, 0, 0, 8, 8, 4), 0.0f, 1e-4f);
+  HeightField bump = plane;
+  bump.heights[3 * 9 + 5] += 7;  // sample (5, 3): dropped at stride 2, kept at stride 1
+  EXPECT_NEAR(StrideError(bump, 0, 0, 8, 8, 2), 7.0f, 1e-4f);
+  EXPECT_NEAR(StrideError(bump, 0, 0, 4, 8, 2), 0.0f, 1e-4f) << "outside the cells asked about";
+  EXPECT_EQ(StrideError(bump, 0, 0, 8, 8, 1), 0.0f);
+}
+
+TEST(TerrainMesh, StrideGrowsWhereCellsLookSmallAndTheGroundStaysPut) {
+  const float errors[] = {0, 0.5f, 1.5f};  // metres, at strides 1, 2, 4
+  struct Case {
+    Vector3 eye;
+    float focal;
+    int stride;
+  } cases[] = {
+      {{50, 10, 50}, 700, 1},      // over the chunk
+      {{50, 10, -200}, 700, 1},    // 200 m off: a 20 m cell is 70 px wide
+      {{50, 10, -500}, 700, 2},    // 500 m: 20 m cells are 28 px, 40 m ones 56 px
+      {{50, 210, -500}, 700, 2},   // seen from above, the nearest point is as far
+      {{50, 10, -1500}, 700, 4},   // 1500 m: 40 m cells are 19 px, 1.5 m of error 0.7 px
+      {{50, 10, -1500}, 2800, 2},  // the same through a long lens: four times as big
+      {{50, 10, -1500}, 0, 1},     // no projection known
+  };
+  for (const Case& c : cases) {
+    TerrainLodInput in;
+    in.boxMin = {0, 0, 0};
+    in.boxMax = {100, 20, 100};
+    in.eye = c.eye;
+    in.cellSize = 10;
+    in.focalPixels = c.focal;
+    in.errors = errors;
+    EXPECT_EQ(TerrainStride(in), c.stride) << c.eye.z << " m, focal " << c.focal;
+  }
+  TerrainLodInput rough;
+  rough.boxMax = {100, 20, 100};
+  rough.eye = {50, 10, -1500};
+  rough.cellSize = 10;
+  rough.focalPixels = 700;
+  const float big[] = {0, 1, 30};  // 30 m of error at stride 4 is 14 px at 1500 m
+  rough.errors = big;
+  EXPECT_EQ(TerrainStride(rough), 2);
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ constexpr int kMaxTerrainSamples = 129;
 // Chunks of 8 x 8 cells: the view cuts off more of the terrain than with 16 (a fifth to a quarter
 // fewer vertices a frame), for a few more draw calls.
 constexpr int kTerrainChunkCells = 8;
+// Each chunk also at strides 2 and 4, drawn where its cells look small (far away): software GL
+// sets up every triangle one by one, and a far one covers a few pixels.
+constexpr int kTerrainStrides = 3;
 
 HeightField TerrainField(const engine::Terrain& t) {
   const int res = std::max(2, t.resolution);
@@ -75,14 +78,14 @@ HeightField TerrainField(const engine::Terrain& t) {
   return f;
 }
 
-std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField& f) {
+std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField& f, int stride) {
   TerrainStyle style;
   style.twoColors = true;
   style.lowColor = t.lowColor;
   style.highColor = t.highColor;
   style.lowHeight = 0;
   style.highHeight = std::max(t.size.y, 1e-3f);
-  return BuildTerrainChunks(f, style, kTerrainChunkCells);
+  return BuildTerrainChunks(f, style, kTerrainChunkCells, stride);
 }
 
 }  // namespace
@@ -90,7 +93,8 @@ std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField&
 SceneDrawer::~SceneDrawer() { Clear(); }
 
 void SceneDrawer::Release(TerrainEntry& e) {
-  for (MeshId id : e.chunks) renderer_.Release(id);
+  for (const TerrainChunk& c : e.chunks)
+    for (MeshId id : c.strides) renderer_.Release(id);
   e.chunks.clear();
 }
 
@@ -140,8 +144,9 @@ engine::Camera* SceneDrawer::Build(engine::World& world, int fbw, int fbh, DrawL
   // Terrain the camera looks down on hides the sky below some elevation. The near plane clips
   // at `near` along the view axis, so up to near / cos(the widest view angle) from the eye.
   const float tanY = std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * aspect;
+  const float viewH = static_cast<float>(fbh) * out.camera.viewport[3];
   AddTerrains(world, out, cam->nearClipPlane * std::sqrt(1 + tanX * tanX + tanY * tanY) * 1.01f,
-              cam->farClipPlane * 0.999f);
+              cam->farClipPlane * 0.999f, tanY > 0 ? viewH * 0.5f / tanY : 0.0f);
   AddRenderers(world, out);
   AddStaticMeshes(world, out);
   AddTrails(world, out);
@@ -171,7 +176,7 @@ void SceneDrawer::AddLights(engine::World& world, DrawList& out) {
   });
 }
 
-void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearance, float reach) {
+void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearance, float reach, float focalPixels) {
   for (auto& [key, e] : terrains_) e.seen = false;
   ForEachActive(world, [&](engine::GameObject& g) {
     for (engine::Terrain* t : g.GetComponents<engine::Terrain>()) {
@@ -186,17 +191,52 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearan
         Release(e);
         e.field = TerrainField(*t);
         e.lowest = *std::min_element(e.field.heights.begin(), e.field.heights.end());
-        const std::vector<MeshData> chunks = TerrainMeshes(*t, e.field);
-        for (const MeshData& chunk : chunks)
-          if (MeshId id = renderer_.Upload(chunk)) e.chunks.push_back(id);
-        e.complete = e.chunks.size() == chunks.size();
+        e.complete = true;
+        for (int level = 0; level < kTerrainStrides; ++level) {
+          const int stride = 1 << level;
+          const std::vector<MeshData> meshes = TerrainMeshes(*t, e.field, stride);
+          if (level == 0) e.chunks.resize(meshes.size());
+          for (size_t i = 0; i < meshes.size() && i < e.chunks.size(); ++i) {
+            TerrainChunk& c = e.chunks[i];
+            // A chunk whose finer stride did not upload draws at none coarser either.
+            const MeshId id = c.strides.size() == static_cast<size_t>(level) ? renderer_.Upload(meshes[i]) : 0;
+            if (!id) {
+              e.complete = false;
+              continue;
+            }
+            c.strides.push_back(id);
+            if (level == 0) {
+              const Bounds b = meshes[i].ComputeBounds();
+              c.boxMin = b.min;
+              c.boxMax = b.max;
+              c.errors.push_back(0);
+            } else {
+              // The chunk's cells: its corner sample and the chunk size, from its bounds.
+              const int x0 = static_cast<int>(std::lround(c.boxMin.x / e.field.cellX));
+              const int z0 = static_cast<int>(std::lround(c.boxMin.z / e.field.cellZ));
+              c.errors.push_back(StrideError(e.field, x0, z0, x0 + kTerrainChunkCells, z0 + kTerrainChunkCells, stride));
+            }
+          }
+        }
         e.signature = sig;
       }
       e.seen = true;
       // Terrains do not turn: the grid's corner is the object's position.
       const Vector3 corner = g.transform().position();
       const Matrix4x4 model = Matrix4x4::Translate(corner);
-      for (MeshId id : e.chunks) out.meshes.push_back({id, model, {1, 1, 1, 1}, 0});
+      TerrainLodInput lod;
+      lod.eye = cameraPos_ - corner;
+      lod.cellSize = std::max(e.field.cellX, e.field.cellZ);
+      lod.focalPixels = focalPixels;
+      for (const TerrainChunk& c : e.chunks) {
+        if (c.strides.empty()) continue;
+        lod.boxMin = c.boxMin;
+        lod.boxMax = c.boxMax;
+        lod.errors = c.errors;
+        int level = 0;
+        for (int s = TerrainStride(lod); s > 1; s >>= 1) ++level;
+        out.meshes.push_back({c.strides[static_cast<size_t>(level)], model, {1, 1, 1, 1}, 0});
+      }
       if (e.complete)
         out.sky.coveredBelow = std::max(out.sky.coveredBelow,
                                         CoveredBelowDegrees(e.field, e.lowest, cameraPos_ - corner, clearance, reach));

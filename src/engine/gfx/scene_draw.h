@@ -45,15 +45,22 @@ class SceneDrawer {
 
  private:
   // clearance: how near the eye the near plane can clip; reach: how far the view reaches.
-  void AddTerrains(engine::World& world, DrawList& out, float clearance, float reach);
+  // focalPixels: the projection's focal length in pixels, for how big a terrain cell looks.
+  void AddTerrains(engine::World& world, DrawList& out, float clearance, float reach, float focalPixels);
   void AddRenderers(engine::World& world, DrawList& out);
   void AddLights(engine::World& world, DrawList& out);
   void AddTrails(engine::World& world, DrawList& out);
   void AddParticles(engine::World& world, DrawList& out);
 
+  // A square of the terrain at each stride (every sample first), with what picks one a frame.
+  struct TerrainChunk {
+    std::vector<MeshId> strides;  // stride 2^i at i
+    std::vector<float> errors;    // StrideError of each
+    Vector3 boxMin{}, boxMax{};   // in the terrain's own frame
+  };
   struct TerrainEntry {
     engine::Ref<engine::Terrain> ref;
-    std::vector<MeshId> chunks;
+    std::vector<TerrainChunk> chunks;
     HeightField field;  // what the chunks were built from, in the terrain's own frame
     float lowest = 0;
     bool complete = false;  // every chunk uploaded

@@ -104,17 +104,28 @@ float CoveredBelowDegrees(const HeightField& f, float lowestHeight, Vector3 eye,
 
 namespace {
 
-// The cells [x0, x1) x [z0, z1) of a field as one mesh; colours map heights lo..hi.
-MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int z0, int x1, int z1, float lo, float hi) {
+// The cells [x0, x1) x [z0, z1) of a field as one mesh; colours map heights lo..hi. With a stride
+// above 1 the inside takes every stride-th sample, while the patch's edges keep every sample, so a
+// patch meets its neighbours without cracks whatever stride each of them is drawn at.
+MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int z0, int x1, int z1, float lo, float hi,
+                    int stride = 1) {
   const Color water{0.24f, 0.42f, 0.55f, 1};
   const int nx = f.samplesX, nz = f.samplesZ;
   const int px = x1 - x0 + 1, pz = z1 - z0 + 1;  // samples of the patch
+  if (stride < 1 || (x1 - x0) % stride != 0 || (z1 - z0) % stride != 0 || 2 * stride > std::min(x1 - x0, z1 - z0))
+    stride = 1;
   MeshData m;
   m.shaderFacets = true;  // one vertex per sample, plus each triangle's own last corner
-  m.positions.reserve(static_cast<size_t>(px) * pz);
   auto H = [&](int x, int z) { return f.At(std::clamp(x, 0, nx - 1), std::clamp(z, 0, nz - 1)); };
+  // The patch's samples that the triangles use, numbered as they are first met.
+  std::vector<uint32_t> slot(static_cast<size_t>(px) * pz, UINT32_MAX);
+  auto used = [&](int x, int z) {
+    return ((x - x0) % stride == 0 && (z - z0) % stride == 0) || x == x0 || x == x1 || z == z0 || z == z1;
+  };
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
+      if (!used(x, z)) continue;
+      slot[static_cast<size_t>(z - z0) * px + (x - x0)] = static_cast<uint32_t>(m.positions.size());
       float h = f.At(x, z);
       m.positions.push_back({f.origin.x + x * f.cellX, f.origin.y + h, f.origin.z + z * f.cellZ});
       // Central differences: the smooth normal, for colouring slopes and for renderers without facets.
@@ -125,12 +136,13 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
                   : style.twoColors    ? TerrainColor(t, n.y, style.lowColor, style.highColor)
                                        : TerrainColor(t, n.y);
       // A little variation keeps large flat areas from looking like plastic (keyed by the sample,
-      // so neighbouring patches agree on their shared edge).
+      // so neighbouring patches, and a patch at every stride, agree on it).
       m.colors.push_back(col.RGBMultiplied(0.95f + 0.07f * HashNoise(3, static_cast<uint32_t>(z * nx + x))));
     }
-  const size_t samples = m.positions.size();
-  m.indices.reserve(static_cast<size_t>(px - 1) * (pz - 1) * 6);
-  m.positions.reserve(samples + static_cast<size_t>(px - 1) * (pz - 1) * 2);
+  auto at = [&](int x, int z) { return slot[static_cast<size_t>(z - z0) * px + (x - x0)]; };
+  const size_t cells = static_cast<size_t>(px - 1) * (pz - 1) / (static_cast<size_t>(stride) * stride);
+  m.indices.reserve(cells * 6);
+  m.positions.reserve(m.positions.size() + cells * 2);
   auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
     // Clockwise seen from above, the front of a terrain.
     Vector3 n = Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
@@ -146,18 +158,41 @@ MeshData BuildPatch(const HeightField& f, const TerrainStyle& style, int x0, int
     m.colors.push_back(m.colors[c]);
     m.indices.insert(m.indices.end(), {a, b, own});
   };
-  for (int z = z0; z < z1; ++z)
-    for (int x = x0; x < x1; ++x) {
-      uint32_t i00 = static_cast<uint32_t>((z - z0) * px + (x - x0)), i10 = i00 + 1;
-      uint32_t i01 = i00 + static_cast<uint32_t>(px), i11 = i01 + 1;
-      // Alternate the diagonal (by the field's cell, not the patch's) so ridges do not all run one way.
-      if ((x + z) % 2 == 0) {
-        tri(i00, i10, i11);
-        tri(i00, i11, i01);
-      } else {
-        tri(i00, i10, i01);
-        tri(i10, i11, i01);
+  std::vector<uint32_t> ring;
+  for (int z = z0; z < z1; z += stride)
+    for (int x = x0; x < x1; x += stride) {
+      const int xb = x + stride, zb = z + stride;
+      // Which of the cell's sides lie on the patch's edge, and so carry every sample.
+      const bool south = z == z0 && stride > 1, east = xb == x1 && stride > 1, north = zb == z1 && stride > 1,
+                 west = x == x0 && stride > 1;
+      if (!south && !east && !north && !west) {
+        const uint32_t i00 = at(x, z), i10 = at(xb, z), i01 = at(x, zb), i11 = at(xb, zb);
+        // Alternate the diagonal (by the field's cell, not the patch's) so ridges do not all run one way.
+        if ((x / stride + z / stride) % 2 == 0) {
+          tri(i00, i10, i11);
+          tri(i00, i11, i01);
+        } else {
+          tri(i00, i10, i01);
+          tri(i10, i11, i01);
+        }
+        continue;
       }
+      // The cell's outline, corner (x, z) first, round by south, east, north and west, with the
+      // edge samples on the sides that have them; then a fan from a corner whose two sides have
+      // none (a patch at least two cells of the stride across has one), so no triangle is flat.
+      ring.clear();
+      for (int i = 0; i < stride; i += south ? 1 : stride) ring.push_back(at(x + i, z));
+      for (int i = 0; i < stride; i += east ? 1 : stride) ring.push_back(at(xb, z + i));
+      for (int i = 0; i < stride; i += north ? 1 : stride) ring.push_back(at(xb - i, zb));
+      for (int i = 0; i < stride; i += west ? 1 : stride) ring.push_back(at(x, zb - i));
+      // Corners in the ring: (x, z) at 0, then (xb, z), (xb, zb), (x, zb) after each side.
+      const size_t c1 = south ? stride : 1, c2 = c1 + (east ? stride : 1), c3 = c2 + (north ? stride : 1);
+      const size_t corners[4] = {0, c1, c2, c3};
+      const bool clear[4] = {!west && !south, !south && !east, !east && !north, !north && !west};
+      int apex = 0;
+      while (apex < 3 && !clear[apex]) ++apex;
+      const size_t n = ring.size(), from = corners[apex];
+      for (size_t i = 1; i + 1 < n; ++i) tri(ring[from], ring[(from + i) % n], ring[(from + i + 1) % n]);
     }
   return m;
 }
@@ -178,20 +213,61 @@ std::pair<float, float> ColourRange(const HeightField& f, const TerrainStyle& st
 
 }  // namespace
 
+float StrideError(const HeightField& f, int x0, int z0, int x1, int z1, int stride) {
+  if (!Valid(f) || stride <= 1) return 0;
+  x1 = std::min(x1, f.samplesX - 1);
+  z1 = std::min(z1, f.samplesZ - 1);
+  float worst = 0;
+  for (int z = z0; z < z1; z += stride)
+    for (int x = x0; x < x1; x += stride) {
+      const int xb = std::min(x + stride, x1), zb = std::min(z + stride, z1);
+      for (int j = z; j <= zb; ++j)
+        for (int i = x; i <= xb; ++i) {
+          const float tx = static_cast<float>(i - x) / static_cast<float>(std::max(xb - x, 1));
+          const float tz = static_cast<float>(j - z) / static_cast<float>(std::max(zb - z, 1));
+          const float a = f.At(x, z) + (f.At(xb, z) - f.At(x, z)) * tx;
+          const float b = f.At(x, zb) + (f.At(xb, zb) - f.At(x, zb)) * tx;
+          worst = std::max(worst, std::abs(f.At(i, j) - (a + (b - a) * tz)));
+        }
+    }
+  return worst;
+}
+
+int TerrainStride(const TerrainLodInput& in) {
+  const float dx = std::max({0.0f, in.boxMin.x - in.eye.x, in.eye.x - in.boxMax.x});
+  const float dz = std::max({0.0f, in.boxMin.z - in.eye.z, in.eye.z - in.boxMax.z});
+  const float dy = std::max({0.0f, in.boxMin.y - in.eye.y, in.eye.y - in.boxMax.y});
+  const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  // Over the chunk, or too close to tell: every sample.
+  if (!(d > 0) || dx + dz <= 0 || !(in.focalPixels > 0)) return 1;
+  int best = 1;
+  for (int level = 1; level < static_cast<int>(in.errors.size()); ++level) {
+    const float stride = static_cast<float>(1 << level);
+    const bool narrow = stride * in.cellSize * in.focalPixels / d <= in.maxCellPixels;
+    const bool flat = in.errors[level] * in.focalPixels / d <= in.maxErrorPixels;
+    if (!narrow || !flat) break;
+    best = 1 << level;
+  }
+  return best;
+}
+
 MeshData BuildTerrainMesh(const HeightField& f, const TerrainStyle& style) {
   if (!Valid(f)) return {};
   auto [lo, hi] = ColourRange(f, style);
   return BuildPatch(f, style, 0, 0, f.samplesX - 1, f.samplesZ - 1, lo, hi);
 }
 
-std::vector<MeshData> BuildTerrainChunks(const HeightField& f, const TerrainStyle& style, int cellsPerChunk) {
+std::vector<MeshData> BuildTerrainChunks(const HeightField& f, const TerrainStyle& style, int cellsPerChunk,
+                                         int stride) {
   std::vector<MeshData> out;
   if (!Valid(f)) return out;
   auto [lo, hi] = ColourRange(f, style);
   const int n = std::max(1, cellsPerChunk);
   for (int z0 = 0; z0 < f.samplesZ - 1; z0 += n)
-    for (int x0 = 0; x0 < f.samplesX - 1; x0 += n)
-      out.push_back(BuildPatch(f, style, x0, z0, std::min(x0 + n, f.samplesX - 1), std::min(z0 + n, f.samplesZ - 1), lo, hi));
+    for (int x0 = 0; x0 < f.samplesX - 1; x0 += n) {
+      const int x1 = std::min(x0 + n, f.samplesX - 1), z1 = std::min(z0 + n, f.samplesZ - 1);
+      out.push_back(BuildPatch(f, style, x0, z0, x1, z1, lo, hi, stride));
+    }
   return out;
 }
 

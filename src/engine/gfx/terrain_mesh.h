@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/gfx/mesh_data.h"
@@ -45,7 +46,30 @@ struct TerrainStyle {
 MeshData BuildTerrainMesh(const HeightField& field, const TerrainStyle& style = {});
 // The same surface cut into square chunks of `cellsPerChunk` cells, so the renderer can skip the
 // chunks outside the view (software GL pays for every triangle it sets up, seen or not).
-std::vector<MeshData> BuildTerrainChunks(const HeightField& field, const TerrainStyle& style = {}, int cellsPerChunk = 16);
+// With `stride` above 1 a chunk keeps every stride-th sample inside and every sample on its edges
+// (so chunks of any stride meet without cracks): a coarser chunk for far away, where cells shrink
+// to a few pixels. A chunk narrower than two strides keeps every sample.
+std::vector<MeshData> BuildTerrainChunks(const HeightField& field, const TerrainStyle& style = {}, int cellsPerChunk = 16,
+                                         int stride = 1);
+
+// The largest distance, in height, between a field's samples in the cells [x0, x1) x [z0, z1) and
+// the surface through every stride-th sample (bilinear across each coarse cell): what drawing the
+// cells at that stride moves the ground by.
+float StrideError(const HeightField& field, int x0, int z0, int x1, int z1, int stride);
+
+// What decides the stride of a chunk of terrain in a frame.
+struct TerrainLodInput {
+  Vector3 boxMin{}, boxMax{};  // the chunk's bounds, in the same frame as `eye`
+  Vector3 eye{};
+  float cellSize = 1;           // metres between samples
+  float focalPixels = 0;        // the projection's focal length in pixels (height / 2 / tan(fov / 2))
+  std::span<const float> errors;  // StrideError at stride 2^level, level 0 first (0)
+  float maxCellPixels = 48;     // a coarse cell at most this wide on the screen at the chunk's nearest point
+  float maxErrorPixels = 2;     // and the ground moved by at most this many pixels
+};
+// The coarsest stride 2^level of `errors` whose cells stay that small and that exact at the chunk's
+// nearest point; 1 when the eye is over the chunk.
+int TerrainStride(const TerrainLodInput& in);
 
 // The elevation in degrees (negative: below the horizon) at and below which every ray from `eye`,
 // in the field's own frame, meets the surface within `reach` metres. That holds when the eye is
