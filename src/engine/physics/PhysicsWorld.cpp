@@ -92,6 +92,10 @@ PhysicsImpl::PhysicsImpl(World& w) : world(w) {
   // Thousands of small moving bodies (aircraft, rounds) wear the dynamic tree down between
   // updates, and every ray pays for it: re-balance half of it each step (measured best for rays).
   broadphase.m_dupdates = 50;
+  // New pairs are looked for once a step, the tree of moving boxes against itself and the resting
+  // ones, instead of one query per box that moved: with a thousand aircraft nearly every box moves
+  // each step, and one walk of the two trees together is cheaper than a thousand. The same pairs.
+  broadphase.m_deferedcollide = true;
 }
 
 PhysicsImpl::~PhysicsImpl() {
