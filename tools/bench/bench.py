@@ -363,14 +363,20 @@ def headless_rss(data_dir):
 
 
 def floor_rss():
-    """The driver's own floor: a window that draws one lit triangle (bench/window_floor)."""
+    """The driver's own floor: a window that draws one lit triangle (bench/window_floor), its program
+    loaded from a program folder that a first short run filled. Compiled, the program would leave
+    the compiler's freed memory resident in so small a process (about 5 MB), which the game's later
+    allocations take up: the floor would count memory the game does not hold."""
     exe = os.path.join(ARGS.bench_dir, "window_floor")
     if not os.path.exists(exe):
         return float("nan")
     work = tempfile.mkdtemp()
     x = Xvfb(work)
     try:
-        r = subprocess.run([exe, "5"], env=dict(os.environ, DISPLAY=x.display), capture_output=True, text=True)
+        env = dict(os.environ, DISPLAY=x.display)
+        programs = os.path.join(work, "programs")
+        subprocess.run([exe, "0.5", programs], env=env, capture_output=True)
+        r = subprocess.run([exe, "5", programs], env=env, capture_output=True, text=True)
         return float(r.stdout.split()[-1]) if r.returncode == 0 and r.stdout.strip() else float("nan")
     finally:
         x.close()
