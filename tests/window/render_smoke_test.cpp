@@ -311,6 +311,21 @@ TEST_F(RenderSmoke, ImGuiDrawsTextAndTexturesWithDejaVu) {
   gui.Shutdown();
 }
 
+TEST_F(RenderSmoke, ATextureCacheMadeAgainStillGetsPicturesTheFirstLetGo) {
+  // The first cache lets go of the decoded pixels once uploaded; a second one (a new context on a
+  // phone) must still find the picture, decoded again.
+  TextureCache first;
+  const GpuTexture a = first.Get("crosshair");
+  ASSERT_NE(a.id, 0u);
+  first.Shutdown();
+  TextureCache second;
+  const GpuTexture b = second.Get("crosshair");
+  ASSERT_NE(b.id, 0u);
+  EXPECT_EQ(b.width, a.width);
+  EXPECT_EQ(b.height, a.height);
+  second.Shutdown();
+}
+
 TEST_F(RenderSmoke, ImGuiSolidFillsSkipTheTextureAndKeepTheDrawingOrder) {
   GuiContext gui;
   std::string err;

@@ -47,6 +47,27 @@ TEST(TextureLibrary, KnownPixels) {
   EXPECT_EQ(FindImage("nothing"), nullptr);
 }
 
+TEST(TextureLibrary, AReleasedPictureKeepsItsSizeAndDecodesAgainTheSame) {
+  for (const char* name : {"crosshair", "height_ladder"}) {
+    SCOPED_TRACE(name);
+    const Image* first = FindImage(name);
+    ASSERT_NE(first, nullptr);
+    const Image before = *first;
+    ReleaseImage(name);
+    ReleaseImage(name);  // nothing left to let go of
+    int w = 0, h = 0;
+    EXPECT_TRUE(engine::assets::AssetLibrary::current().imageSize(name, &w, &h));
+    EXPECT_EQ(w, before.width);
+    EXPECT_EQ(h, before.height);
+    const Image* again = FindImage(name);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->rgba, before.rgba);
+    EXPECT_EQ(again->repeat, before.repeat);
+  }
+  ReleaseImage("nothing");
+  EXPECT_EQ(FindImage("nothing"), nullptr);
+}
+
 TEST(TextureLibrary, PicturesAndClipsAreMadeOnceWhicheverThreadsAsk) {
   // A start-up thread reads ahead of the first frame while the frame itself may ask: every thread
   // gets the one picture, with the pixels a single decoding gives.

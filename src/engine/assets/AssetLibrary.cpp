@@ -178,6 +178,11 @@ const Image* AssetLibrary::image(std::string_view name) {
   });
 }
 
+void AssetLibrary::releaseImage(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (auto it = images_.find(name); it != images_.end()) images_.erase(it);
+}
+
 bool AssetLibrary::imageSize(std::string_view name, int* width, int* height) {
   std::lock_guard lock(mutex_);
   auto it = sizes_.find(name);

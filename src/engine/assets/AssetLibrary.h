@@ -53,6 +53,9 @@ class AssetLibrary {
   // (one no scene named) is told once on stderr and then treated as unknown.
   const Image* image(std::string_view name);
   bool imageSize(std::string_view name, int* width, int* height);
+  /// Lets go of a picture's pixels once the GPU holds a copy of its own (its size stays known):
+  /// pointers image() gave for it are then invalid, and the next image() decodes it again.
+  void releaseImage(std::string_view name);
   const SoundClip* sound(std::string_view name);
   bool soundSeconds(std::string_view name, float* seconds);
   /// Whether the model is drawn glowing (tracers): its "glow" flag.

@@ -30,6 +30,8 @@ GpuTexture TextureCache::Get(std::string_view name) {
   if (!img) return {};
   GpuTexture t = UploadImage(*img);
   textures_[std::string(name)] = t;
+  // The driver copied the pixels; a cache made again (a new context) decodes the file again.
+  if (t.id) ReleaseImage(name);
   return t;
 }
 
