@@ -139,7 +139,7 @@ bool Renderer::Init(std::string* error, std::string programCacheDir) {
   if (!fxProgram_.Build(shaders::kFxVertex, shaders::kFxFragment, error, programCacheDir_)) return false;
   if (!sunProgram_.Build(shaders::kSunVertex, shaders::kSunFragment, error, programCacheDir_)) return false;
   {
-    const SkyDome dome = BuildSkyDome();
+    SkyDome dome = BuildSkyDome();
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glGenBuffers(1, &skyIbo_);
@@ -147,12 +147,11 @@ bool Renderer::Init(std::string* error, std::string programCacheDir) {
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(Vector3)), dome.directions.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(uint16_t)),
-                 dome.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);  // filled each frame with the triangles in view
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
-    skyIndexCount_ = static_cast<GLsizei>(dome.indices.size());
+    skyDirections_ = std::move(dome.directions);
+    skyIndices_ = std::move(dome.indices);
   }
   glGenVertexArrays(1, &sunVao_);
   glGenVertexArrays(1, &fxVao_);
@@ -336,12 +335,28 @@ void Renderer::DrawSky(const DrawList& list, const Matrix4x4& viewProj) {
   glUniform1f(sky.Uniform("u_sunDisc"), s.sunDisc ? 1.0f : 0.0f);
   glUniform1f(sky.Uniform("u_stars"), s.stars);
   glBindVertexArray(skyVao_);
-  // Only the rings above what the terrain is known to cover: the rest would fail the depth test
-  // pixel by pixel.
-  const size_t first = std::min(SkyDomeFirstIndexAbove(s.coveredBelow), static_cast<size_t>(skyIndexCount_));
-  glDrawElements(GL_TRIANGLES, skyIndexCount_ - static_cast<GLsizei>(first), GL_UNSIGNED_SHORT,
-                 reinterpret_cast<void*>(first * sizeof(uint16_t)));
-  ++stats_.drawCalls;
+  // Only the rings above what the terrain is known to cover (the rest would fail the depth test
+  // pixel by pixel), and of those only the triangles in view: software GL transforms and clips
+  // every triangle it is given, and three quarters of the dome are off the screen.
+  const Frustum frustum(viewProj);
+  skyOutside_.resize(skyDirections_.size());
+  for (size_t v = 0; v < skyDirections_.size(); ++v) {
+    const Vector3 p = cam + skyDirections_[v] * radius;
+    uint8_t bits = 0;
+    for (int i = 0; i < 4; ++i) {  // left, right, bottom, top: the dome lies between near and far
+      const float* pl = frustum.planes[i];
+      if (pl[0] * p.x + pl[1] * p.y + pl[2] * p.z + pl[3] < 0) bits |= static_cast<uint8_t>(1u << i);
+    }
+    skyOutside_[v] = bits;
+  }
+  SkyDomeTrianglesInView(skyIndices_, SkyDomeFirstIndexAbove(s.coveredBelow), skyOutside_, skyInView_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyInView_.size() * sizeof(uint16_t)), skyInView_.data(),
+               GL_STREAM_DRAW);
+  if (!skyInView_.empty()) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyInView_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+  }
   if (s.sunDisc) {
     const Vector3 toSun = sd * -1.0f;
     Vector3 right = Vector3::Cross(Vector3{0, 1, 0}, toSun);

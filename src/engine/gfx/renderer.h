@@ -89,8 +89,10 @@ class Renderer {
   GlProgram translucentPrograms_[2][2];  // for blended meshes: [point lights][facets]
   std::array<bool, kLazyPrograms> lazyFailed_{};  // a lazy build failed: not tried again
   std::string programCacheDir_;
-  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome
-  GLsizei skyIndexCount_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the sky dome; its indices are the part in view
+  std::vector<Vector3> skyDirections_;
+  std::vector<uint16_t> skyIndices_, skyInView_;
+  std::vector<uint8_t> skyOutside_;  // per direction, the view's side planes it is outside of
   GLuint sunVao_ = 0;  // no attributes: the sun's quad comes from the vertex id
   GLuint fxVao_ = 0, fxVbo_ = 0, fxIbo_ = 0;
   std::unordered_map<MeshId, GpuMesh> meshes_;

@@ -47,4 +47,15 @@ size_t SkyDomeFirstIndexAbove(float elevationDegrees) {
   return static_cast<size_t>(band) * kSegments * 6;
 }
 
+void SkyDomeTrianglesInView(const std::vector<uint16_t>& indices, size_t first, const std::vector<uint8_t>& outside,
+                            std::vector<uint16_t>& out) {
+  out.clear();
+  for (size_t i = first - first % 3; i + 2 < indices.size(); i += 3) {
+    const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= outside.size() || b >= outside.size() || c >= outside.size()) continue;
+    if (outside[a] & outside[b] & outside[c]) continue;
+    out.insert(out.end(), {a, b, c});
+  }
+}
+
 }  // namespace engine::window

@@ -20,5 +20,10 @@ SkyDome BuildSkyDome();
 // The first index of the dome's triangles that reach above the given elevation (degrees): the
 // rings below it can be left out.
 size_t SkyDomeFirstIndexAbove(float elevationDegrees);
+// The triangles of `indices`, from index `first` on, that can show in a view: all but those whose
+// three corners lie outside one and the same plane of it. `outside[v]` has bit i set when direction
+// v is outside the view's plane i. The kept triangles go to `out`, which is emptied first.
+void SkyDomeTrianglesInView(const std::vector<uint16_t>& indices, size_t first, const std::vector<uint8_t>& outside,
+                            std::vector<uint16_t>& out);
 
 }  // namespace engine::window
