@@ -53,6 +53,18 @@ class AssetHolder : public Behaviour {
 };
 CORVANE_COMPONENT(AssetHolder)
 
+// Counts its class's Reflect runs; registered by the test below, not at static initialisation.
+int lateReflects = 0;
+class LateRegistered : public Holder {
+ public:
+  static void Reflect(Fields<LateRegistered>& f) {
+    ++lateReflects;
+    f.Inherit<Holder>();
+    f.Field("Extra", &LateRegistered::Extra);
+  }
+  int Extra = 0;
+};
+
 struct AssetDir {
   std::filesystem::path root;
   AssetDir() {
@@ -66,6 +78,24 @@ struct AssetDir {
 };
 
 }  // namespace
+
+// A class's fields are read from its Reflect once, when the registry first hands the type out (a
+// start pays only for the classes its scene names), by name or by type alike.
+TEST(SceneLoader, RegistryReflectsAClassOnceAtItsFirstUse) {
+  Registry::get().add<LateRegistered>("LateRegistered");
+  EXPECT_EQ(lateReflects, 0) << "registering does not reflect";
+  TestWorld t;
+  t.load(R"({"objects": [{"name": "A", "components": [{"type": "LateRegistered", "fields": {"Extra": 7, "Count": 3}}]}]})");
+  auto* c = t.find("A")->GetComponent<LateRegistered>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Extra, 7);
+  EXPECT_EQ(c->Count, 3) << "the inherited field";
+  const ComponentType* byType = Registry::get().find(typeid(LateRegistered));
+  ASSERT_NE(byType, nullptr);
+  EXPECT_NE(byType->field("Speed"), nullptr);
+  EXPECT_EQ(Registry::get().find("LateRegistered"), byType);
+  EXPECT_EQ(lateReflects, 1);
+}
 
 TEST(SceneLoader, BuildsObjectsFieldsAndReferences) {
   TestWorld t;

@@ -17,20 +17,25 @@ Registry& Registry::get() {
 }
 
 bool Registry::insert(std::unique_ptr<ComponentType> t) {
-  const ComponentType* raw = t.get();
+  ComponentType* raw = t.get();
   byType_[t->type] = raw;
   byName_[t->name] = std::move(t);
   return true;
 }
 
+const ComponentType* Registry::reflected(ComponentType* t) {
+  if (t && t->reflect) std::call_once(t->reflected, t->reflect, *t);
+  return t;
+}
+
 const ComponentType* Registry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
-  return it == byName_.end() ? nullptr : it->second.get();
+  return it == byName_.end() ? nullptr : reflected(it->second.get());
 }
 
 const ComponentType* Registry::find(std::type_index type) const {
   auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : it->second;
+  return it == byType_.end() ? nullptr : reflected(it->second);
 }
 
 std::vector<std::string> Registry::names() const {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -198,6 +199,10 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, std::vector<HandlerInfo>> handlers;
   uint8_t frameHooks = 0xff;  ///< FrameHooks bits the class overrides (behaviours)
+  /// Fills `fields` and `handlers` (the class's Reflect): run once, when Registry::find first
+  /// hands the type out, so a start pays only for the classes its scene names.
+  void (*reflect)(ComponentType&) = nullptr;
+  std::once_flag reflected;
 
   const FieldInfo* field(std::string_view n) const;
   const HandlerInfo* handler(std::string_view n, std::type_index arg) const;
@@ -275,16 +280,19 @@ class Registry {
     t->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     t->frameHooks = FrameHooksOf<T>();
     if constexpr (requires(Fields<T>& f) { T::Reflect(f); }) {
-      Fields<T> f(*t);
-      T::Reflect(f);
+      t->reflect = [](ComponentType& type) {
+        Fields<T> f(type);
+        T::Reflect(f);
+      };
     }
     return insert(std::move(t));
   }
 
  private:
   bool insert(std::unique_ptr<ComponentType> t);
+  static const ComponentType* reflected(ComponentType* t);
   std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;
-  std::unordered_map<std::type_index, const ComponentType*> byType_;
+  std::unordered_map<std::type_index, ComponentType*> byType_;
 };
 
 }  // namespace engine
