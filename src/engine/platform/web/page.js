@@ -105,6 +105,13 @@
   window.addEventListener("pagehide", function () { Module["persistNow"](); });
   function underSaved(path) { return typeof path === "string" && path.indexOf(savedRoot + "/") === 0; }
 
+  // With a status line the runtime starts the game two timer turns after its last dependency. Once
+  // the data is in (the packed files are made before the run: preloadResults), nothing is left to
+  // show, and it starts at once.
+  Module["monitorRunDependencies"] = function (left) {
+    if (left === 0 && Module["preloadResults"]) Module["setStatus"] = null;
+  };
+
   // Before the wasm is ready (the file system is plain script): the browser reads IndexedDB while
   // the wasm compiles, not after.
   Module["preInit"] = Module["preInit"] || [];
