@@ -181,6 +181,17 @@ try {
     figures.loadMs = loadMs;
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check("the game draws on the whole phone screen", canvas[0] === 844 && canvas[1] === 390, `canvas ${canvas.join("x")}`);
+    // The 3D scene has a canvas of its own beneath (at 1x in full resolution); the page's canvas
+    // holds the GUI over a transparent background and has no depth buffer.
+    const layers = await page.evaluate(() => {
+      const scene = document.getElementById("scene");
+      const a = Module.canvas.getContext("webgl2").getContextAttributes();
+      return { scene: scene && [scene.width, scene.height],
+        beneath: !!scene && (scene.compareDocumentPosition(Module.canvas) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0,
+        gui: { alpha: a.alpha, depth: a.depth } };
+    });
+    check("the scene draws on its own canvas under the GUI's", !!layers.scene && layers.scene.join("x") === "844x390" &&
+      layers.beneath && layers.gui.alpha && !layers.gui.depth, JSON.stringify(layers));
     const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent",
       { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
