@@ -79,6 +79,37 @@ TEST_F(RenderSmoke, CubeInFrontOfTheSkyAndCulling) {
   EXPECT_EQ(renderer_.LibraryMesh("no_such_mesh"), 0u);
 }
 
+// Meshes that share a program each keep their own place and tint, whether their uniforms were set
+// for the one before (equal ones are given once) or not, and from one frame to the next.
+TEST_F(RenderSmoke, MeshesSharingAProgramKeepTheirOwnTintsFromFrameToFrame) {
+  const Color red{1, 0.1f, 0.1f, 1}, green{0.1f, 1, 0.1f, 1};
+  for (bool swapped : {false, true}) {
+    DrawList d = CubeScene();
+    MeshInstance left = d.meshes[0], up = d.meshes[0], right = d.meshes[0];
+    // Drawn near to far: the left twins, then one like them but higher, then the right twins.
+    left.model = Matrix4x4::Translate({-1.5f, 0, 0});
+    up.model = Matrix4x4::Translate({0, 1.5f, 0.5f});
+    right.model = Matrix4x4::Translate({1.5f, 0, 1});
+    left.tint = up.tint = swapped ? green : red;
+    right.tint = swapped ? red : green;
+    d.meshes = {right, left, up, right, left};  // twins: the second of each is given nothing new
+    renderer_.Render(d, kW, kH);
+    std::vector<uint8_t> px = ReadPixelsTopDown(kW, kH);
+    const uint8_t* l = PixelAt(px, kW / 2 - 24, kH / 2);
+    const uint8_t* r = PixelAt(px, kW / 2 + 24, kH / 2);
+    SCOPED_TRACE(swapped ? "swapped" : "first");
+    EXPECT_EQ(l[0] > l[1], !swapped) << "left";
+    EXPECT_EQ(r[0] > r[1], swapped) << "right";
+    EXPECT_GT(std::abs(l[0] - l[1]), 60);
+    EXPECT_GT(std::abs(r[0] - r[1]), 60);
+    const uint8_t* u = PixelAt(px, kW / 2, kH / 2 - 28);
+    EXPECT_EQ(u[0] > u[1], !swapped) << "up: its own place, the left one's tint";
+    EXPECT_GT(std::abs(u[0] - u[1]), 60);
+    const uint8_t* between = PixelAt(px, kW / 2, kH / 2);
+    EXPECT_GT(between[2], between[0]) << "sky between the cubes";
+  }
+}
+
 // A half-transparent mesh lets half of what is behind it through, fogged or not (opaque meshes
 // carry their fog where blended ones keep their alpha).
 TEST_F(RenderSmoke, BlendedMeshShowsHalfOfWhatIsBehindIt) {

@@ -1,8 +1,10 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -450,6 +452,29 @@ void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
     return &*u;
   };
 
+  // The per-mesh uniforms each program was last given this frame: a run of meshes that share them
+  // (a terrain's chunks) sets them once, sparing the driver its work on every draw.
+  struct Given {
+    GLuint program = 0;
+    Matrix4x4 model;
+    Color tint;
+    float emissive = 0;
+  };
+  std::array<Given, 8> given{};
+  auto alreadyGiven = [&](GLuint program, const MeshInstance& inst) {
+    Given* slot = nullptr;
+    for (Given& gv : given)
+      if (gv.program == program || gv.program == 0) {
+        slot = &gv;
+        break;
+      }
+    if (!slot) return false;
+    if (slot->program == program && slot->emissive == inst.emissive && slot->tint == inst.tint &&
+        std::memcmp(&slot->model, &inst.model, sizeof(Matrix4x4)) == 0)
+      return true;
+    *slot = {program, inst.model, inst.tint, inst.emissive};
+    return false;
+  };
   const Frustum frustum(viewProj);
   auto draw = [&](const MeshInstance& inst, const GpuMesh& g, bool blended) {
     // Only the lights whose range reaches the mesh's bounding sphere: most meshes take the
@@ -485,12 +510,14 @@ void Renderer::DrawMeshes(const DrawList& list, const Matrix4x4& viewProj) {
       glUniform4fv(u.lightPosRange, n, posRange);
       glUniform3fv(u.lightColor, n, colors);
     }
-    float nm[9];
-    NormalMatrix(inst.model, nm);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, &inst.model.m[0][0]);
-    glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
-    glUniform4f(u.tint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
-    glUniform1f(u.emissive, inst.emissive);
+    if (!alreadyGiven(u.program, inst)) {
+      float nm[9];
+      NormalMatrix(inst.model, nm);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, &inst.model.m[0][0]);
+      glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+      glUniform4f(u.tint, inst.tint.r, inst.tint.g, inst.tint.b, inst.tint.a);
+      glUniform1f(u.emissive, inst.emissive);
+    }
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
     ++stats_.drawCalls;
