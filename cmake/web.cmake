@@ -32,14 +32,14 @@ function(corvane_web_frame_handoff)
 endfunction()
 
 # What the start runs once over many bytes (JSON of scenes, prefabs and models, the glTF decoder,
-# the terrain's heights and meshes) at -O2: at -Oz libc++'s byte-wise vector fills and the JSON
-# lexer stay calls per byte.
+# the terrain's heights and meshes, their upload) at -O2: at -Oz libc++'s byte-wise vector fills
+# and the JSON lexer stay calls per byte.
 function(corvane_web_startup_speed)
   set(engine "${CMAKE_SOURCE_DIR}/src/engine")
   set_source_files_properties("${engine}/core/JsonText.cpp" "${engine}/assets/tinygltf_code.cpp"
     "${engine}/assets/ModelFile.cpp" "${engine}/terrain/Terrain.cpp"
     TARGET_DIRECTORY corvane_engine PROPERTIES COMPILE_OPTIONS -O2)
-  set_source_files_properties("${engine}/gfx/terrain_mesh.cpp"
+  set_source_files_properties("${engine}/gfx/terrain_mesh.cpp" "${engine}/gfx/scene_draw.cpp" "${engine}/gfx/renderer.cpp"
     TARGET_DIRECTORY corvane_window PROPERTIES COMPILE_OPTIONS -O2)
 endfunction()
 
