@@ -145,6 +145,48 @@ TEST_F(SceneDraw, TheSkyLeftOutUnderTheTerrainChangesNoPixel) {
   }
 }
 
+// A terrain's chunks build each stride when a frame first picks it, a few a frame: after a cut to
+// another view every chunk still draws (at the nearest stride it has, which meets its neighbours
+// without cracks), and a few frames on the picture is a fresh drawer's, which built all at once.
+TEST_F(SceneDraw, TerrainStridesBuiltWhenPickedDrawEveryChunkAndSettleOnTheSamePicture) {
+  for (engine::GameObject* g : t_.world.objects()) g->SetActive(false);
+  t_.load(R"({"objects":[
+    {"name":"Cam","tag":"MainCamera","components":[{"type":"Camera","fields":{"fieldOfView":70,"farClipPlane":6000}}]},
+    {"name":"Hills","transform":{"position":[-1000,-30,-1000]},"components":[{"type":"Terrain",
+     "fields":{"size":[2000,260,2000],"resolution":65,"seed":5,"roughness":0.6}}]}]})");
+  engine::GameObject* cam = nullptr;
+  for (engine::GameObject* g : t_.world.objects())
+    if (g->name == "Cam" && g->activeSelf()) cam = g;
+  ASSERT_NE(cam, nullptr);
+  constexpr size_t kChunks = 8 * 8;  // 64 cells a side in chunks of 8
+  auto settled = [&](engine::Vector3 at, engine::Vector3 euler) {
+    cam->transform().setPosition(at);
+    cam->transform().setEulerAngles(euler);
+    for (int i = 0; i < 12; ++i) {
+      Frames(1);
+      ASSERT_EQ(list_.meshes.size(), kChunks) << "frame " << i << " after the cut";
+    }
+  };
+  const std::pair<engine::Vector3, engine::Vector3> poses[] = {
+      {{900, 1500, 900}, {50, 225, 0}},  // high over a corner, the far side small
+      {{-900, 40, -900}, {5, 45, 0}},    // low over the opposite corner: most chunks change stride
+      {{0, 300, 0}, {10, 120, 0}},
+  };
+  for (const auto& [at, euler] : poses) {
+    SCOPED_TRACE(at.x);
+    settled(at, euler);
+    const std::vector<uint8_t> lazy = ReadPixelsTopDown(kW, kH);
+    SceneDrawer fresh{renderer_};
+    DrawList list;
+    testing_support::RenderStep render(t_.world, [&] {
+      if (fresh.Build(t_.world, kW, kH, list)) renderer_.Render(list, kW, kH);
+    });
+    t_.frames(1);
+    ASSERT_EQ(list.meshes.size(), kChunks);
+    EXPECT_EQ(ReadPixelsTopDown(kW, kH), lazy);
+  }
+}
+
 TEST_F(SceneDraw, DrawingLeavesTheSimulationAsHeadlessRunsIt) {
   // The same scene, one world drawn every frame and one not: time, random draws and the log agree.
   testing_support::TestWorld plain{kW, kH};

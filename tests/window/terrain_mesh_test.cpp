@@ -162,6 +162,30 @@ TEST(TerrainMesh, CoarserStridesStayWatertightWithTheSameSamples) {
   }
 }
 
+// A chunk built on its own, when first needed, is the very mesh the batch gives: colours from the
+// whole field's range (not the chunk's), the partial chunks at the far edges included.
+TEST(TerrainMesh, AChunkBuiltAloneIsTheBatchsChunk) {
+  auto h = [](float x, float z) { return 30 * std::sin(x * 0.02f) + 20 * std::cos(z * 0.027f); };
+  HeightField f = SampleHeightField(h, {5, 2, -7}, 500, 300, 51, 31);  // 50 x 30 cells
+  for (int stride : {1, 2, 4}) {
+    SCOPED_TRACE(stride);
+    const std::vector<MeshData> batch = BuildTerrainChunks(f, {}, 16, stride);
+    ASSERT_EQ(batch.size(), 4u * 2u);
+    for (size_t k = 0; k < batch.size(); ++k) {
+      const MeshData one = BuildTerrainChunk(f, {}, 16, static_cast<int>(k % 4) * 16, static_cast<int>(k / 4) * 16, stride);
+      ASSERT_EQ(one.indices, batch[k].indices) << k;
+      ASSERT_EQ(one.VertexCount(), batch[k].VertexCount());
+      for (size_t v = 0; v < one.VertexCount(); ++v) {
+        ASSERT_EQ((one.positions[v] - batch[k].positions[v]).magnitude(), 0.0f);
+        ASSERT_EQ(one.colors[v].r, batch[k].colors[v].r);
+        ASSERT_EQ(one.colors[v].g, batch[k].colors[v].g);
+      }
+    }
+  }
+  EXPECT_EQ(BuildTerrainChunk(f, {}, 16, 64, 0).VertexCount(), 0u) << "past the field";
+  EXPECT_EQ(BuildTerrainChunk(HeightField{}, {}, 16, 0, 0).VertexCount(), 0u);
+}
+
 TEST(TerrainMesh, StrideErrorIsHowFarTheDroppedSamplesLie) {
   HeightField plane = SampleHeightField([](float x, float z) { return 0.5f * x - 2 * z; }, {0, 0, 0}, 80, 80, 9, 9);
   EXPECT_NEAR(StrideError(plane, 0, 0, 8, 8, 4), 0.0f, 1e-4f);

@@ -57,9 +57,11 @@ constexpr int kMaxTerrainSamples = 129;
 // Chunks of 8 x 8 cells: the view cuts off more of the terrain than with 16 (a fifth to a quarter
 // fewer vertices a frame), for a few more draw calls.
 constexpr int kTerrainChunkCells = 8;
-// Each chunk also at strides 2 and 4, drawn where its cells look small (far away): software GL
-// sets up every triangle one by one, and a far one covers a few pixels.
-constexpr int kTerrainStrides = 3;
+// Each chunk also at strides 2 and 4 (SceneDrawer::kTerrainStrides), drawn where its cells look
+// small (far away): software GL sets up every triangle one by one, and a far one covers a few pixels.
+// A frame builds at most this many strides that chunks already drawn at another one switch to
+// (each is a few hundred vertices); a chunk with none yet always gets the one it picks.
+constexpr int kTerrainBuildsPerFrame = 8;
 
 HeightField TerrainField(const engine::Terrain& t) {
   const int res = std::max(2, t.resolution);
@@ -78,14 +80,14 @@ HeightField TerrainField(const engine::Terrain& t) {
   return f;
 }
 
-std::vector<MeshData> TerrainMeshes(const engine::Terrain& t, const HeightField& f, int stride) {
+TerrainStyle TerrainMeshStyle(const engine::Terrain& t) {
   TerrainStyle style;
   style.twoColors = true;
   style.lowColor = t.lowColor;
   style.highColor = t.highColor;
   style.lowHeight = 0;
   style.highHeight = std::max(t.size.y, 1e-3f);
-  return BuildTerrainChunks(f, style, kTerrainChunkCells, stride);
+  return style;
 }
 
 }  // namespace
@@ -94,8 +96,24 @@ SceneDrawer::~SceneDrawer() { Clear(); }
 
 void SceneDrawer::Release(TerrainEntry& e) {
   for (const TerrainChunk& c : e.chunks)
-    for (MeshId id : c.strides) renderer_.Release(id);
+    for (MeshId id : c.strides)
+      if (id) renderer_.Release(id);
   e.chunks.clear();
+}
+
+MeshId SceneDrawer::TerrainLevel(const TerrainEntry& e, TerrainChunk& c, int level, int& budget) {
+  const bool none = std::all_of(c.strides.begin(), c.strides.end(), [](MeshId id) { return id == 0; });
+  if (!c.strides[level] && !(c.failed >> level & 1u) && (none || budget > 0)) {
+    if (!none) --budget;
+    c.strides[level] = renderer_.Upload(BuildTerrainChunk(e.field, e.style, kTerrainChunkCells, c.x0, c.z0, 1 << level));
+    if (!c.strides[level]) c.failed |= 1u << level;
+  }
+  // The nearest built, the finer first.
+  for (int d = 0; d < kTerrainStrides; ++d) {
+    if (level - d >= 0 && c.strides[level - d]) return c.strides[level - d];
+    if (level + d < kTerrainStrides && c.strides[level + d]) return c.strides[level + d];
+  }
+  return 0;
 }
 
 void SceneDrawer::Clear() {
@@ -178,6 +196,7 @@ void SceneDrawer::AddLights(engine::World& world, DrawList& out) {
 
 void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearance, float reach, float focalPixels) {
   for (auto& [key, e] : terrains_) e.seen = false;
+  int budget = kTerrainBuildsPerFrame;
   ForEachActive(world, [&](engine::GameObject& g) {
     for (engine::Terrain* t : g.GetComponents<engine::Terrain>()) {
       TerrainEntry& e = terrains_[t];
@@ -191,33 +210,27 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearan
         Release(e);
         e.field = TerrainField(*t);
         e.lowest = *std::min_element(e.field.heights.begin(), e.field.heights.end());
-        e.complete = true;
-        for (int level = 0; level < kTerrainStrides; ++level) {
-          const int stride = 1 << level;
-          const std::vector<MeshData> meshes = TerrainMeshes(*t, e.field, stride);
-          if (level == 0) e.chunks.resize(meshes.size());
-          for (size_t i = 0; i < meshes.size() && i < e.chunks.size(); ++i) {
-            TerrainChunk& c = e.chunks[i];
-            // A chunk whose finer stride did not upload draws at none coarser either.
-            const MeshId id = c.strides.size() == static_cast<size_t>(level) ? renderer_.Upload(meshes[i]) : 0;
-            if (!id) {
-              e.complete = false;
-              continue;
-            }
-            c.strides.push_back(id);
-            if (level == 0) {
-              const Bounds b = meshes[i].ComputeBounds();
-              c.boxMin = b.min;
-              c.boxMax = b.max;
-              c.errors.push_back(0);
-            } else {
-              // The chunk's cells: its corner sample and the chunk size, from its bounds.
-              const int x0 = static_cast<int>(std::lround(c.boxMin.x / e.field.cellX));
-              const int z0 = static_cast<int>(std::lround(c.boxMin.z / e.field.cellZ));
-              c.errors.push_back(StrideError(e.field, x0, z0, x0 + kTerrainChunkCells, z0 + kTerrainChunkCells, stride));
-            }
+        e.style = TerrainMeshStyle(*t);
+        // Each chunk's cells, bounds and stride errors now; its meshes when a frame picks them.
+        for (int z0 = 0; z0 < e.field.samplesZ - 1; z0 += kTerrainChunkCells)
+          for (int x0 = 0; x0 < e.field.samplesX - 1; x0 += kTerrainChunkCells) {
+            TerrainChunk& c = e.chunks.emplace_back();
+            c.x0 = x0;
+            c.z0 = z0;
+            const int x1 = std::min(x0 + kTerrainChunkCells, e.field.samplesX - 1);
+            const int z1 = std::min(z0 + kTerrainChunkCells, e.field.samplesZ - 1);
+            float lo = e.field.At(x0, z0), hi = lo;
+            for (int z = z0; z <= z1; ++z)
+              for (int x = x0; x <= x1; ++x) {
+                lo = std::min(lo, e.field.At(x, z));
+                hi = std::max(hi, e.field.At(x, z));
+              }
+            const Vector3 o = e.field.origin;
+            c.boxMin = {o.x + x0 * e.field.cellX, o.y + lo, o.z + z0 * e.field.cellZ};
+            c.boxMax = {o.x + x1 * e.field.cellX, o.y + hi, o.z + z1 * e.field.cellZ};
+            for (int level = 1; level < kTerrainStrides; ++level)
+              c.errors[level] = StrideError(e.field, x0, z0, x0 + kTerrainChunkCells, z0 + kTerrainChunkCells, 1 << level);
           }
-        }
         e.signature = sig;
       }
       e.seen = true;
@@ -228,14 +241,17 @@ void SceneDrawer::AddTerrains(engine::World& world, DrawList& out, float clearan
       lod.eye = cameraPos_ - corner;
       lod.cellSize = std::max(e.field.cellX, e.field.cellZ);
       lod.focalPixels = focalPixels;
-      for (const TerrainChunk& c : e.chunks) {
-        if (c.strides.empty()) continue;
+      e.complete = true;
+      for (TerrainChunk& c : e.chunks) {
         lod.boxMin = c.boxMin;
         lod.boxMax = c.boxMax;
         lod.errors = c.errors;
         int level = 0;
         for (int s = TerrainStride(lod); s > 1; s >>= 1) ++level;
-        out.meshes.push_back({c.strides[static_cast<size_t>(level)], model, {1, 1, 1, 1}, 0});
+        if (MeshId id = TerrainLevel(e, c, level, budget))
+          out.meshes.push_back({id, model, {1, 1, 1, 1}, 0});
+        else
+          e.complete = false;
       }
       if (e.complete)
         out.sky.coveredBelow = std::max(out.sky.coveredBelow,

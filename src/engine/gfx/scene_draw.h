@@ -5,6 +5,7 @@
 // particles and trail points. It never writes to what the simulation reads (time, random, log).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -52,22 +53,30 @@ class SceneDrawer {
   void AddTrails(engine::World& world, DrawList& out);
   void AddParticles(engine::World& world, DrawList& out);
 
-  // A square of the terrain at each stride (every sample first), with what picks one a frame.
+  // A square of the terrain at each stride (every sample first), with what picks one a frame. A
+  // stride's mesh is built the first frame that picks it.
+  static constexpr int kTerrainStrides = 3;
   struct TerrainChunk {
-    std::vector<MeshId> strides;  // stride 2^i at i
-    std::vector<float> errors;    // StrideError of each
-    Vector3 boxMin{}, boxMax{};   // in the terrain's own frame
+    int x0 = 0, z0 = 0;                            // its first cell
+    std::array<MeshId, kTerrainStrides> strides{};  // stride 2^i at i; 0 until built
+    unsigned failed = 0;                            // bit i: stride 2^i did not upload
+    std::array<float, kTerrainStrides> errors{};    // StrideError of each
+    Vector3 boxMin{}, boxMax{};                     // in the terrain's own frame
   };
   struct TerrainEntry {
     engine::Ref<engine::Terrain> ref;
     std::vector<TerrainChunk> chunks;
-    HeightField field;  // what the chunks were built from, in the terrain's own frame
+    HeightField field;  // what the chunks are built from, in the terrain's own frame
+    TerrainStyle style;
     float lowest = 0;
-    bool complete = false;  // every chunk uploaded
+    bool complete = false;  // every chunk drawn last frame
     uint64_t signature = 0;
     bool seen = false;
   };
   void Release(TerrainEntry& e);
+  // The chunk's mesh at `level`, built now if it may be (`budget` left this frame, or the chunk has
+  // none yet); else the nearest level built (every stride meets every other without cracks); 0 if none.
+  MeshId TerrainLevel(const TerrainEntry& e, TerrainChunk& c, int level, int& budget);
 
   struct ParticleEntry {
     engine::Ref<engine::ParticleSystem> ref;

@@ -271,4 +271,12 @@ std::vector<MeshData> BuildTerrainChunks(const HeightField& f, const TerrainStyl
   return out;
 }
 
+MeshData BuildTerrainChunk(const HeightField& f, const TerrainStyle& style, int cellsPerChunk, int x0, int z0,
+                           int stride) {
+  const int n = std::max(1, cellsPerChunk);
+  if (!Valid(f) || x0 < 0 || z0 < 0 || x0 >= f.samplesX - 1 || z0 >= f.samplesZ - 1) return {};
+  auto [lo, hi] = ColourRange(f, style);
+  return BuildPatch(f, style, x0, z0, std::min(x0 + n, f.samplesX - 1), std::min(z0 + n, f.samplesZ - 1), lo, hi, stride);
+}
+
 }  // namespace engine::window

@@ -51,6 +51,11 @@ MeshData BuildTerrainMesh(const HeightField& field, const TerrainStyle& style = 
 // to a few pixels. A chunk narrower than two strides keeps every sample.
 std::vector<MeshData> BuildTerrainChunks(const HeightField& field, const TerrainStyle& style = {}, int cellsPerChunk = 16,
                                          int stride = 1);
+// One of those chunks alone, the one whose first cell is (x0, z0) (multiples of `cellsPerChunk`):
+// the same mesh as BuildTerrainChunks gives for it, so a renderer can build each chunk and stride
+// when it first needs it.
+MeshData BuildTerrainChunk(const HeightField& field, const TerrainStyle& style, int cellsPerChunk, int x0, int z0,
+                           int stride = 1);
 
 // The largest distance, in height, between a field's samples in the cells [x0, x1) x [z0, z1) and
 // the surface through every stride-th sample (bilinear across each coarse cell): what drawing the
