@@ -39,7 +39,7 @@ web=()
 if [ "$WEB" = 1 ]; then
   echo "bench: the browser build and its level figures" >&2
   if tools/web.sh build >"$work/web-build.log" 2>&1 &&
-    node tools/web/bench-level.mjs "$work/web.json" >"$work/web.log" 2>&1; then
+    node tools/web/bench-level.mjs "$work/web.json" --runs "$RUNS" >"$work/web.log" 2>&1; then
     web=(--web "$work/web.json")
   else
     echo "bench: the browser row failed (see the logs below); the report goes on without it" >&2

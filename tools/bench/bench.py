@@ -480,8 +480,12 @@ def main():
         f"| peak RSS headless, level (MB) | {f(med(headless), 0)} | — | | |",
     ]
     if web:
-        lines.append(f"| browser (headless Chromium, SwiftShader), level in play at 844x390: fps at 1x / 3x | "
-                     f"{f(web.get('fps1x', float('nan')))} / {f(web.get('fps3x', float('nan')))} | — | | |")
+        spread = "; ".join(f"{k}x runs " + ", ".join(f(x) for x in web[f"runs{k}x"])
+                           for k in (1, 3) if f"runs{k}x" in web)
+        lines.append(f"| browser (headless Chromium, SwiftShader, `--disable-gpu`), level in play at 844x390 (chase bot, "
+                     f"automatic render scale): median fps at 1x / 3x | "
+                     f"{f(web.get('fps1x', float('nan')))} / {f(web.get('fps3x', float('nan')))}"
+                     f"{' (' + spread + ')' if spread else ''} | — | | 3x ≥ 55 |")
     else:
         lines.append("| browser, level in play at 844x390: fps at 1x / 3x | not run (no browser build) | — | | |")
     lines += ["", "Runs that failed their check and were run again: " +
