@@ -20,7 +20,9 @@ BUILD=${BENCH_BUILD:-$cache/build-$(printf '%s' "$root" | sha256sum | cut -c1-12
 
 # --- what this needs: GL-117, an X server without a screen, input tools, a C compiler ------------
 missing=()
-for p in gl-117 xvfb xdotool time libgl1-mesa-dri gcc; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+needs=(gl-117 xvfb xdotool time libgl1-mesa-dri gcc)
+[ "$WEB" = 1 ] && needs+=(chromium nodejs npm)  # the browser row: its page driver comes from npm
+for p in "${needs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if ((${#missing[@]})); then
   sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update
@@ -39,6 +41,8 @@ web=()
 if [ "$WEB" = 1 ]; then
   echo "bench: the browser build and its level figures" >&2
   if tools/web.sh build >"$work/web-build.log" 2>&1 &&
+    (cd tools/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }) \
+      >>"$work/web-build.log" 2>&1 &&
     node tools/web/bench-level.mjs "$work/web.json" --runs "$RUNS" >"$work/web.log" 2>&1; then
     web=(--web "$work/web.json")
   else
