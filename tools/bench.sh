@@ -21,7 +21,11 @@ BUILD=${BENCH_BUILD:-$cache/build-$(printf '%s' "$root" | sha256sum | cut -c1-12
 # --- what this needs: GL-117, an X server without a screen, input tools, a C compiler ------------
 missing=()
 needs=(gl-117 xvfb xdotool time libgl1-mesa-dri gcc)
-[ "$WEB" = 1 ] && needs+=(chromium nodejs npm)  # the browser row: its page driver comes from npm
+if [ "$WEB" = 1 ]; then  # the browser row: its page driver comes from npm
+  needs+=(chromium)
+  command -v node >/dev/null 2>&1 || needs+=(nodejs)
+  command -v npm >/dev/null 2>&1 || needs+=(npm)
+fi
 for p in "${needs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if ((${#missing[@]})); then
   sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
