@@ -7,7 +7,7 @@
 // N fresh pages, the runs listed too), --render-scale auto|P (the 3D scene's render scale; default:
 // the game's own choice).
 // Environment: CORVANE_WEB_BUILD (build-web), CHROMIUM (/usr/bin/chromium).
-import { chromium } from "playwright-core";
+import { launchChromium } from "./page-kit.mjs";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -45,14 +45,7 @@ const server = http.createServer((req, res) => {
 await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  chromiumSandbox: !asRoot,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader"],
-});
+const browser = await launchChromium();
 
 async function levelFps(scale) {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: scale,

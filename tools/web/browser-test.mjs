@@ -13,15 +13,13 @@
 //   - the back gesture (the page's history) is the back key: it pauses a level.
 // Prints one line per check and "N passed, N failed". Environment: CORVANE_WEB_BUILD (build-web),
 // CORVANE_NATIVE (build/corvane), CORVANE_SHOTS (where screenshots go), CHROMIUM (/usr/bin/chromium).
-import { chromium } from "playwright-core";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { launchChromium, repo, startServe } from "./page-kit.mjs";
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDir = path.resolve(process.env.CORVANE_WEB_BUILD || path.join(repo, "build-web"));
 const native = path.resolve(process.env.CORVANE_NATIVE || path.join(repo, "build/corvane"));
 const shotsDir = path.resolve(process.env.CORVANE_SHOTS || path.join(buildDir, "shots"));
@@ -36,17 +34,7 @@ function check(name, ok, detail = "") {
 }
 
 // --- the page's own server (tools/web/serve.py), with the input scripts under /fixtures ----------
-const serve = spawn("python3", [path.join(repo, "tools/web/serve.py"), "--port", "0", "--bind", "127.0.0.1",
-  "--root", buildDir, "--mount", `fixtures=${fixtures}`], { stdio: ["ignore", "pipe", "inherit"] });
-const origin = await new Promise((resolve, reject) => {
-  let text = "";
-  serve.stdout.on("data", (d) => {
-    text += d;
-    const m = /serving (http:\/\/[^/\s]+)\//.exec(text);
-    if (m) resolve(m[1]);
-  });
-  serve.on("exit", (code) => reject(new Error(`serve.py exited ${code}`)));
-});
+const { serve, origin } = await startServe(buildDir, ["--mount", `fixtures=${fixtures}`]);
 // One GET with the given Accept-Encoding: status, headers and the body's length.
 function fetchRaw(file, acceptEncoding) {
   return new Promise((resolve, reject) => {
@@ -64,15 +52,7 @@ function pngSize(file) {
 }
 
 // --- Chromium --------------------------------------------------------------------------------------
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  chromiumSandbox: !asRoot,  // the sandbox cannot start as root; everyone else keeps it
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-    "--autoplay-policy=no-user-gesture-required"],
-});
+const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required"]);
 
 // `args`: command-line words a script on the page passes (window.corvaneArguments); a link
 // cannot carry them.

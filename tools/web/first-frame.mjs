@@ -11,14 +11,11 @@
 // Environment: CORVANE_WEB_BUILD (build-web; several, comma-separated, are run in turn, one run of
 // each per round, so that a busy machine weighs on all alike), CHROMIUM (/usr/bin/chromium). Pin it for timing:
 // `taskset -c LIST node ...` (the server and the browser inherit the CPUs).
-import { chromium } from "playwright-core";
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { launchChromium, repo, startServe } from "./page-kit.mjs";
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const buildDirs = (process.env.CORVANE_WEB_BUILD || path.join(repo, "build-web")).split(",").map((d) => path.resolve(d));
 const option = (name, def) => {
   const i = process.argv.indexOf(name);
@@ -30,27 +27,11 @@ const jsonFile = option("--json", "");
 const profileFile = option("--profile", "");
 
 // One server per build.
-const servers = buildDirs.map((dir) => spawn("python3", [path.join(repo, "tools/web/serve.py"), "--port", "0",
-  "--bind", "127.0.0.1", "--root", dir], { stdio: ["ignore", "pipe", "inherit"] }));
-const origins = await Promise.all(servers.map((serve) => new Promise((resolve, reject) => {
-  let text = "";
-  serve.stdout.on("data", (d) => {
-    text += d;
-    const m = /serving (http:\/\/[^/\s]+)\//.exec(text);
-    if (m) resolve(m[1]);
-  });
-  serve.on("exit", (code) => reject(new Error(`serve.py exited ${code}`)));
-})));
+const started = await Promise.all(buildDirs.map((dir) => startServe(dir)));
+const servers = started.map((x) => x.serve);
+const origins = started.map((x) => x.origin);
 
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  chromiumSandbox: !asRoot,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-    "--autoplay-policy=no-user-gesture-required"],
-});
+const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required"]);
 
 // Before the page's scripts: when WebAssembly compiles and instantiates, as marks.
 function watchWasm() {
